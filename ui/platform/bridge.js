@@ -1,0 +1,25 @@
+// The one road from the page to the host: `window.__PLIX_HOST__.invoke`, whose promise
+// rejects with a bare error string that we turn into an Error with that text.
+import { PlatformUnavailableError } from './PlatformUnavailableError.js';
+
+export function hostBridge() {
+  return typeof window === 'undefined' ? undefined : window.__PLIX_HOST__ ?? undefined;
+}
+
+function asError(reason) {
+  if (reason instanceof Error) return reason;
+  if (typeof reason === 'string') return new Error(reason);
+  if (reason && typeof reason.message === 'string') return new Error(reason.message);
+  return new Error(String(reason));
+}
+
+/** Calls a host command or a plug-in operation ("plugin:<namespace>|<command>") with one object of arguments. */
+export async function invokeBridge(command, args = {}) {
+  const host = hostBridge();
+  if (!host || typeof host.invoke !== 'function') throw new PlatformUnavailableError(command);
+  try {
+    return await host.invoke(command, args);
+  } catch (reason) {
+    throw asError(reason);
+  }
+}

@@ -1,0 +1,41 @@
+// The scoped file-system plug-in. The host refuses paths outside the granted folders
+// with "forbidden path: <path>"; that text reaches the caller unchanged.
+import { invokeBridge } from './bridge.js';
+import { asBytes, base64ToBytes, bytesToBase64 } from './base64.js';
+
+export function exists(path) {
+  return invokeBridge('plugin:fs|exists', { path });
+}
+
+export async function mkdir(path, { recursive = false } = {}) {
+  await invokeBridge('plugin:fs|mkdir', { path, options: { recursive: Boolean(recursive) } });
+}
+
+/** Entries of a folder: [{ name, isDirectory, isFile, isSymlink }]. */
+export function readDir(path) {
+  return invokeBridge('plugin:fs|read_dir', { path });
+}
+
+export async function readFile(path) {
+  return base64ToBytes(await invokeBridge('plugin:fs|read_file', { path }));
+}
+
+export function readTextFile(path) {
+  return invokeBridge('plugin:fs|read_text_file', { path });
+}
+
+export function readTextFileLines(path) {
+  return invokeBridge('plugin:fs|read_text_file_lines', { path });
+}
+
+export async function writeFile(path, bytes) {
+  await invokeBridge('plugin:fs|write_file', { path, data: bytesToBase64(asBytes(bytes)) });
+}
+
+export async function writeTextFile(path, text) {
+  await invokeBridge('plugin:fs|write_text_file', { path, data: String(text) });
+}
+
+export async function remove(path, { recursive = false } = {}) {
+  await invokeBridge('plugin:fs|remove', { path, options: { recursive: Boolean(recursive) } });
+}

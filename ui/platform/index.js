@@ -1,0 +1,65 @@
+// Everything the page does outside itself goes through here: host commands and the
+// shell's plug-ins (file system, paths, dialogs, opener). Each group's module is loaded
+// on first use, and every call first checks that the desktop host is present; in a plain
+// browser it rejects with PlatformUnavailableError and the caller takes its fallback.
+import { PlatformUnavailableError } from './PlatformUnavailableError.js';
+import { hostBridge } from './bridge.js';
+
+export { PlatformUnavailableError };
+
+export function hasHost() {
+  return hostBridge() !== undefined;
+}
+
+// One import per module for the whole run; a failed import is tried again on the next call.
+function loadOnce(importModule) {
+  let pending = null;
+  return () => {
+    pending ??= importModule().catch((error) => {
+      pending = null;
+      throw error;
+    });
+    return pending;
+  };
+}
+
+function guarded(load, group, names) {
+  const operations = {};
+  for (const name of names) {
+    const operation = `${group}.${name}`;
+    operations[name] = async (...args) => {
+      if (!hasHost()) throw new PlatformUnavailableError(operation);
+      const module = await load();
+      return module[name](...args);
+    };
+  }
+  return Object.freeze(operations);
+}
+
+const loadHostCommands = loadOnce(() => import('./hostCommands.js'));
+const loadFileSystem = loadOnce(() => import('./fileSystem.js'));
+const loadPathService = loadOnce(() => import('./pathService.js'));
+const loadDialogs = loadOnce(() => import('./dialogs.js'));
+const loadOpener = loadOnce(() => import('./opener.js'));
+const loadShell = loadOnce(() => import('./shell.js'));
+
+/** A host command by name with one object of named arguments. */
+export async function invokeHost(command, args) {
+  if (!hasHost()) throw new PlatformUnavailableError(`invokeHost("${command}")`);
+  const module = await loadHostCommands();
+  return module.invokeHost(command, args);
+}
+
+export const fs = guarded(loadFileSystem, 'fs', [
+  'exists', 'mkdir', 'readDir', 'readFile', 'readTextFile', 'readTextFileLines', 'writeFile', 'writeTextFile', 'remove',
+]);
+
+export const paths = guarded(loadPathService, 'paths', [
+  'documentDir', 'tempDir', 'appDataDir', 'homeDir', 'join', 'dirname', 'extname', 'basename', 'normalize', 'resolve', 'isAbsolute',
+]);
+
+export const dialog = guarded(loadDialogs, 'dialog', ['message', 'ask', 'open', 'save']);
+
+export const opener = guarded(loadOpener, 'opener', ['openUrl', 'openPath', 'revealItemInDir']);
+
+export const shell = guarded(loadShell, 'shell', ['execute']);

@@ -1,0 +1,101 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PlatformUnavailableError, dialog, fs, hasHost, invokeHost, opener, paths, shell } from './index.js';
+
+function recordingHost(answer = null) {
+  const invoke = vi.fn(async () => answer);
+  window.__PLIX_HOST__ = { invoke };
+  return invoke;
+}
+
+afterEach(() => {
+  delete window.__PLIX_HOST__;
+});
+
+describe('without the desktop host (plain browser)', () => {
+  const groups = { fs, paths, dialog, opener, shell };
+  const operations = Object.entries(groups).flatMap(([group, api]) =>
+    Object.keys(api).map((name) => [`${group}.${name}`, api[name]]),
+  );
+
+  it('has no host', () => {
+    expect(hasHost()).toBe(false);
+  });
+
+  it.each(operations)('%s rejects with PlatformUnavailableError naming it', async (operation, call) => {
+    const failure = await call('/x', {}).catch((error) => error);
+    expect(failure).toBeInstanceOf(PlatformUnavailableError);
+    expect(failure.operation).toBe(operation);
+    expect(failure.message).toContain(operation);
+  });
+
+  it('refuses host commands by name', async () => {
+    await expect(invokeHost('save_text_file', { path: '/x', content: '' })).rejects.toThrow(/save_text_file/);
+    await expect(invokeHost('reveal_in_folder', { path: '/x' })).rejects.toBeInstanceOf(PlatformUnavailableError);
+  });
+});
+
+describe('over the bridge', () => {
+  it.each([
+    ['fs.exists', () => fs.exists('/d/a'), 'plugin:fs|exists', { path: '/d/a' }],
+    ['fs.mkdir', () => fs.mkdir('/d/a', { recursive: true }), 'plugin:fs|mkdir', { path: '/d/a', options: { recursive: true } }],
+    ['fs.mkdir plain', () => fs.mkdir('/d/a'), 'plugin:fs|mkdir', { path: '/d/a', options: { recursive: false } }],
+    ['fs.readDir', () => fs.readDir('/d'), 'plugin:fs|read_dir', { path: '/d' }],
+    ['fs.readTextFile', () => fs.readTextFile('/d/a'), 'plugin:fs|read_text_file', { path: '/d/a' }],
+    ['fs.readTextFileLines', () => fs.readTextFileLines('/d/a'), 'plugin:fs|read_text_file_lines', { path: '/d/a' }],
+    ['fs.writeFile', () => fs.writeFile('/d/a', new Uint8Array([1, 2, 255])), 'plugin:fs|write_file', { path: '/d/a', data: 'AQL/' }],
+    ['fs.writeFile buffer', () => fs.writeFile('/d/a', new Uint8Array([104, 105]).buffer), 'plugin:fs|write_file', { path: '/d/a', data: 'aGk=' }],
+    ['fs.writeTextFile', () => fs.writeTextFile('/d/a', 'é'), 'plugin:fs|write_text_file', { path: '/d/a', data: 'é' }],
+    ['fs.remove', () => fs.remove('/d/a'), 'plugin:fs|remove', { path: '/d/a', options: { recursive: false } }],
+    ['paths.documentDir', () => paths.documentDir(), 'plugin:path|resolve_directory', { directory: 'Document' }],
+    ['paths.tempDir', () => paths.tempDir(), 'plugin:path|resolve_directory', { directory: 'Temp' }],
+    ['paths.appDataDir', () => paths.appDataDir(), 'plugin:path|resolve_directory', { directory: 'AppData' }],
+    ['paths.homeDir', () => paths.homeDir(), 'plugin:path|resolve_directory', { directory: 'Home' }],
+    ['paths.resolve relative', () => paths.resolve('a', 'b'), 'plugin:path|resolve', { paths: ['a', 'b'] }],
+    ['dialog.message', () => dialog.message('Saved', { title: 'T' }), 'plugin:dialog|message', { message: 'Saved', title: 'T', buttons: 'Ok' }],
+    ['dialog.ask', () => dialog.ask('Sure?', { kind: 'warning' }), 'plugin:dialog|message', { message: 'Sure?', kind: 'warning', buttons: 'YesNo' }],
+    ['dialog.open', () => dialog.open({ directory: true }), 'plugin:dialog|open', { directory: true }],
+    ['dialog.save', () => dialog.save({ defaultPath: 'a.xlsx', filters: [{ name: 'Excel', extensions: ['xlsx'] }] }), 'plugin:dialog|save', { defaultPath: 'a.xlsx', filters: [{ name: 'Excel', extensions: ['xlsx'] }] }],
+    ['opener.openUrl', () => opener.openUrl('https://x.test/'), 'plugin:opener|open_url', { url: 'https://x.test/' }],
+    ['opener.openPath', () => opener.openPath('/tmp/m.html'), 'plugin:opener|open_path', { path: '/tmp/m.html' }],
+    ['opener.revealItemInDir', () => opener.revealItemInDir('/tmp/m.html'), 'plugin:opener|reveal_item_in_dir', { path: '/tmp/m.html' }],
+    ['shell.execute', () => shell.execute('powershell', ['-command', 'x']), 'plugin:shell|execute', { program: 'powershell', args: ['-command', 'x'] }],
+    ['invokeHost', () => invokeHost('save_text_file', { path: '/a', content: 'x' }), 'save_text_file', { path: '/a', content: 'x' }],
+  ])('%s sends its operation and arguments', async (_name, call, command, args) => {
+    const invoke = recordingHost();
+    expect(hasHost()).toBe(true);
+    await call();
+    expect(invoke).toHaveBeenCalledExactlyOnceWith(command, args);
+  });
+
+  it('decodes the bytes of a read file', async () => {
+    recordingHost('AQL/');
+    expect(await fs.readFile('/d/a')).toEqual(new Uint8Array([1, 2, 255]));
+  });
+
+  it.each([['Yes', true], ['No', false], [null, false]])('ask answers %s as %s', async (pressed, expected) => {
+    recordingHost(pressed);
+    expect(await dialog.ask('Sure?')).toBe(expected);
+  });
+
+  it('turns the host error string into an Error with that text', async () => {
+    window.__PLIX_HOST__ = { invoke: () => Promise.reject('forbidden path: /etc/x') };
+    const failure = await fs.writeTextFile('/etc/x', 'x').catch((error) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure).not.toBeInstanceOf(PlatformUnavailableError);
+    expect(failure.message).toBe('forbidden path: /etc/x');
+  });
+
+  it('refuses to write what is not bytes, before calling the host', async () => {
+    const invoke = recordingHost();
+    await expect(fs.writeFile('/d/a', [1, 2])).rejects.toThrow(TypeError);
+    expect(invoke).not.toHaveBeenCalled();
+  });
+
+  it('joins and takes paths apart without the host', async () => {
+    const invoke = recordingHost();
+    expect(await paths.join('/home/u/Documents', 'PLIX CARDWRIGHT', 'Photos')).toBe('/home/u/Documents/PLIX CARDWRIGHT/Photos');
+    expect(await paths.resolve('/a', 'b', '../c')).toBe('/a/c');
+    expect(await paths.extname('/a/b.PNG')).toBe('.PNG');
+    expect(invoke).not.toHaveBeenCalled();
+  });
+});
