@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(
   # UI build and browser tests
   chromium
+  # a public-domain portrait photograph (grace_hopper.jpg) for the photo-import face test
+  python-matplotlib-data
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip

@@ -1,18 +1,17 @@
+// The application module: mounts the root inside the last-resort error boundary.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import RootErrorBoundary from './shell/RootErrorBoundary.jsx';
+import AppShell from './shell/AppShell.jsx';
 import './index.css';
 
-function StartPage() {
-  return (
-    <main className="app-start">
-      <h1>PLIX CARDWRIGHT</h1>
-      <p>v1.0.6</p>
-    </main>
+const rootElement = document.getElementById('root');
+if (rootElement) {
+  createRoot(rootElement).render(
+    <StrictMode>
+      <RootErrorBoundary>
+        <AppShell />
+      </RootErrorBoundary>
+    </StrictMode>,
   );
 }
-
-createRoot(document.getElementById('root')).render(
-  <StrictMode>
-    <StartPage />
-  </StrictMode>,
-);

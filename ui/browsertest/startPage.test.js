@@ -1,12 +1,20 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { artifactPath, launchBrowser, startServer } from './harness.js';
 
+const TAB_LABELS = ['Dashboard', 'Manage Folders', 'Card Designer', 'Import Data', 'Bulk Generate', 'Print Center', 'Settings'];
+
 let server;
 let browser;
 
 beforeAll(async () => {
   server = await startServer();
   browser = await launchBrowser();
+  // Off the network: web fonts and the maker's servers answer with nothing, as when offline
+  // but without the browser's own console noise about failed requests.
+  await browser.context.route(
+    (url) => url.hostname !== '127.0.0.1',
+    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
+  );
 });
 
 afterAll(async () => {
@@ -14,13 +22,61 @@ afterAll(async () => {
   await server?.close();
 });
 
-test('the built start page mounts the application into #root', async () => {
+async function openStartPage() {
   const page = await browser.context.newPage();
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+  });
   await page.goto(`${server.url}/index.html`);
+  await page.waitForSelector('.sidebar-nav .nav-item');
+  return { page, errors };
+}
+
+const navButton = (page, label) => page.locator('.sidebar-nav .nav-item', { hasText: label }).first();
+
+test('the start page: title, face detection, seven tabs in order, version; every tab opens without an error', async () => {
+  const { page, errors } = await openStartPage();
   await expect(page.title()).resolves.toBe('PLIX CARDWRIGHT | Premium Bulk Printing');
-  await page.waitForFunction(() => document.getElementById('root')?.childElementCount > 0);
-  await page.screenshot({ path: artifactPath('start-page.png') });
+  await expect(page.evaluate(() => typeof window.tracking?.ObjectTracker)).resolves.toBe('function');
+
+  const labels = await page.locator('.sidebar-nav .nav-item').allTextContents();
+  expect(labels).toEqual([...TAB_LABELS, 'User Manual']);
+  await expect(page.locator('.sidebar-version').textContent()).resolves.toBe('v1.0.6');
+  await expect(page.locator('.sidebar-logo').evaluate((img) => img.complete && img.naturalWidth)).resolves.toBe(512);
+
+  for (const label of [...TAB_LABELS.slice(1), TAB_LABELS[0]]) {
+    await navButton(page, label).click();
+    await expect.poll(() => page.locator('.nav-item.active').textContent()).toBe(label);
+    await page.waitForTimeout(100);
+  }
+  await expect(page.locator('.designer-holder').getAttribute('inert')).resolves.toBe('');
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: artifactPath('dashboard.png') });
   expect(errors).toEqual([]);
+  await page.close();
+});
+
+test('a reload restores the stored record list', async () => {
+  const { page, errors } = await openStartPage();
+  const records = [
+    { Name: 'Asha Rao', Class: '7', plix_id: 'rec_class7_0' },
+    { Name: 'Bo Lind', Class: '7', plix_id: 'rec_class7_1' },
+    { Name: 'Chen Wei', Class: '8', plix_id: 'rec_class7_2' },
+  ];
+  await page.evaluate((list) => localStorage.setItem('plix_default_imported_data', JSON.stringify(list)), records);
+  await page.reload();
+  await page.waitForSelector('.sidebar-nav .nav-item');
+
+  await expect.poll(() => page.locator('main').innerText()).toMatch(/Total Records\s*3/);
+  await page.waitForTimeout(1000);
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_imported_data')));
+  expect(stored).toEqual(records);
+  // The designer's default design has been kept meanwhile (reported 300 ms after start, written 500 ms later).
+  await expect(page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_saved_design'))?.name)).resolves.toBe(
+    'Current Edit',
+  );
+  expect(errors).toEqual([]);
+  await page.close();
 });

@@ -1,0 +1,141 @@
+import { afterEach, describe, expect, test } from 'vitest';
+import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import {
+  bareBase, createFindRecordPhoto, nameBase, photoCandidates, photoFileNames,
+} from './recordPhoto.js';
+import { datasetNameOf } from './datasetName.js';
+
+const DOCS = '/home/user/Documents';
+const PHOTOS = `${DOCS}/PLIX CARDWRIGHT/Photos`;
+const JPEG = new Uint8Array([0xff, 0xd8, 0xff, 0xe0, 1, 2, 3]);
+const PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 9, 9]);
+const dataUrl = (type, bytes) => `data:${type};base64,${btoa(String.fromCharCode(...bytes))}`;
+
+afterEach(resetPlatform);
+
+function fakeWith(files) {
+  return installFakePlatform({ files });
+}
+
+describe('names', () => {
+  test.each([
+    ['STU-101.JPG', 'stu-101'],
+    ['a.jpg.PNG', 'a'],
+    ['101.0', '101'],
+    ['  Asha  ', 'asha'],
+    ['photo.tar.gz', 'photo.tar'],
+  ])('base of %s is %s', (name, base) => {
+    expect(nameBase(name)).toBe(base);
+  });
+  test('bare base drops a trailing ".0"', () => {
+    expect(bareBase('101.00')).toBe('101');
+    expect(bareBase('101.05')).toBe('101.05');
+  });
+  test.each([
+    ['rec_school_data_3', 'school_data'],
+    ['rec_fallback_3', 'fallback'],
+    ['rec_class 5_12', 'class 5'],
+    [undefined, ''],
+  ])('dataset name of %s is %s', (id, name) => {
+    expect(datasetNameOf({ plix_id: id })).toBe(name);
+  });
+  test('names that would leave their folder are never tried', () => {
+    expect(photoFileNames('..', 'generator')).not.toContain('..');
+    expect(photoFileNames('../secret', 'generator').some((n) => n.includes('/'))).toBe(false);
+    expect(photoFileNames('C:\\x\\Asha.png', 'print')).toContain('Asha.png');
+  });
+});
+
+describe('candidates', () => {
+  test('an element mapped to an empty cell gives nothing from the field map, then the photo keys and every value', () => {
+    const record = { Name: 'Asha', Pic: '', Other: 'o.jpg', photo: 'p.jpg', n: 7, photoData: {} };
+    const map = { ph1: 'Pic', photo_main: 'Other' };
+    expect(photoCandidates(record, 'ph1', map)).toEqual(['p.jpg', 'Asha', 'o.jpg', '7']);
+    expect(photoCandidates(record, undefined, map)).toEqual(['o.jpg', 'p.jpg', 'Asha', '7']);
+  });
+});
+
+describe('findRecordPhoto', () => {
+  test('an imported photo whose base agrees is found before any folder is searched', async () => {
+    const fake = fakeWith({ [`${PHOTOS}/STU-101.jpg`]: JPEG });
+    const find = createFindRecordPhoto({ variant: 'print', photos: [{ name: 'STU-101.JPG', preview: 'data:image/jpeg;base64,IMPORTED' }] });
+    await expect(find({ plix_id: 'rec_s_0', Photo: 'STU-101.jpg' })).resolves.toBe('data:image/jpeg;base64,IMPORTED');
+    expect(fake.pluginCalls ?? []).not.toContainEqual(expect.objectContaining({ operation: 'plugin:fs|exists' }));
+  });
+
+  test('a mapped "101.0" finds Photos/<dataset>/101.jpg', async () => {
+    fakeWith({ [`${PHOTOS}/school_data/101.jpg`]: JPEG });
+    const find = createFindRecordPhoto({ variant: 'generator', fieldMap: { photo: 'Roll' } });
+    await expect(find({ plix_id: 'rec_school_data_4', Roll: '101.0' }, 'photo')).resolves.toBe(dataUrl('image/jpeg', JPEG));
+  });
+
+  test('a record\'s name finds Photos/Asha.jpg', async () => {
+    fakeWith({ [`${PHOTOS}/Asha.jpg`]: JPEG });
+    const find = createFindRecordPhoto({ variant: 'generator' });
+    await expect(find({ plix_id: 'rec_x_0', Name: 'Asha' })).resolves.toBe(dataUrl('image/jpeg', JPEG));
+  });
+
+  test('a full path under Documents is read as png; a refused path goes on to the folders, by its last part (print)', async () => {
+    fakeWith({ [`${DOCS}/pics/big.png`]: PNG, [`${PHOTOS}/outside.png`]: PNG, '/etc/outside.png': PNG });
+    const generator = createFindRecordPhoto({ variant: 'generator' });
+    await expect(generator({ plix_id: 'rec_x_0', p: `${DOCS}/pics/big.png` })).resolves.toBe(dataUrl('image/png', PNG));
+    const print = createFindRecordPhoto({ variant: 'print' });
+    await expect(print({ plix_id: 'rec_x_0', p: '/etc/outside.png' })).resolves.toBe(dataUrl('image/png', PNG));
+  });
+
+  test('webp reads as image/webp; addresses are answered as they are', async () => {
+    fakeWith({ [`${PHOTOS}/w.webp`]: JPEG });
+    const find = createFindRecordPhoto({ variant: 'generator' });
+    await expect(find({ plix_id: 'rec_x_0', id: 'w' })).resolves.toBe(dataUrl('image/webp', JPEG));
+    await expect(find({ plix_id: 'rec_x_1', photo: 'https://x/y.jpg' })).resolves.toBe('https://x/y.jpg');
+    await expect(createFindRecordPhoto({ variant: 'generator' })({ photo: 'blob:abc' })).resolves.toBeNull();
+    await expect(createFindRecordPhoto({ variant: 'print' })({ photo: 'blob:abc' })).resolves.toBe('blob:abc');
+  });
+
+  test('print variant with the folder source "School-Data" also searches Photos/School-Data and Photos/School', async () => {
+    fakeWith({ [`${PHOTOS}/School/7.png`]: PNG });
+    const find = createFindRecordPhoto({ variant: 'print', folderSource: '/elsewhere/School-Data' });
+    await expect(find({ plix_id: 'rec_fallback_0', Roll: '7' })).resolves.toBe(dataUrl('image/png', PNG));
+    await expect(createFindRecordPhoto({ variant: 'generator' })({ plix_id: 'rec_fallback_0', Roll: '7' })).resolves.toBeNull();
+  });
+
+  test('the sibling product\'s photos are searched last', async () => {
+    fakeWith({ [`${DOCS}/PlixBadgeSuite/Photos/9.jpeg`]: JPEG });
+    await expect(createFindRecordPhoto()({ plix_id: 'rec_a_0', Roll: 9 })).resolves.toBe(dataUrl('image/jpeg', JPEG));
+  });
+
+  test('a dataset named ".." never reaches the parent folder', async () => {
+    fakeWith({ [`${DOCS}/PLIX CARDWRIGHT/5.jpg`]: JPEG });
+    const find = createFindRecordPhoto({ variant: 'generator' });
+    expect(datasetNameOf({ plix_id: 'rec_.._0' })).toBe('..');
+    await expect(find({ plix_id: 'rec_.._0', Roll: '5' })).resolves.toBeNull();
+  });
+
+  test('the generator variant answers again from its cache, "nothing" included, until the cache is cleared', async () => {
+    const fake = fakeWith({});
+    const find = createFindRecordPhoto({ variant: 'generator' });
+    const record = { plix_id: 'rec_s_0', Roll: '55' };
+    await expect(find(record, 'ph')).resolves.toBeNull();
+    fake.files.write(`${PHOTOS}/55.jpg`, JPEG);
+    await expect(find(record, 'ph')).resolves.toBeNull();
+    await expect(find(record)).resolves.toBe(dataUrl('image/jpeg', JPEG));
+    find.clearCache();
+    await expect(find(record, 'ph')).resolves.toBe(dataUrl('image/jpeg', JPEG));
+  });
+
+  test('without a record or a candidate: nothing; the print variant keeps no cache', async () => {
+    const fake = fakeWith({});
+    const print = createFindRecordPhoto({ variant: 'print' });
+    await expect(print(null)).resolves.toBeNull();
+    await expect(print({ plix_id: '' })).resolves.toBeNull();
+    await expect(print({ plix_id: 'rec_s_0', Roll: '3' })).resolves.toBeNull();
+    fake.files.write(`${PHOTOS}/s/3.jpg`, JPEG);
+    await expect(print({ plix_id: 'rec_s_0', Roll: '3' })).resolves.toBe(dataUrl('image/jpeg', JPEG));
+  });
+
+  test('in a plain browser every file stage fails quietly', async () => {
+    const find = createFindRecordPhoto({ variant: 'print', photos: [{ name: 'x', idMatched: 'Asha', preview: 'data:image/png;base64,P' }] });
+    await expect(find({ Name: 'Nobody' })).resolves.toBeNull();
+    await expect(find({ Name: 'ASHA' })).resolves.toBe('data:image/png;base64,P');
+  });
+});

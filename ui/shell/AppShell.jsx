@@ -1,0 +1,339 @@
+// The root of the application: it owns every list that more than one page needs, runs the
+// start-up work, keeps the card designer mounted for the whole run and shows the active tab.
+// Pages never call one another; each gets its slice of state and reports back by callbacks.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import CardDesigner from '../designer/CardDesigner.jsx';
+import ImportCenter from '../bulk/ImportCenter.jsx';
+import BulkGenerator from '../bulk/BulkGenerator.jsx';
+import PrintCenter from '../print/PrintCenter.jsx';
+import Dashboard from './Dashboard.jsx';
+import FolderManager from './FolderManager.jsx';
+import HeaderBar from './HeaderBar.jsx';
+import SettingsPage from './SettingsPage.jsx';
+import Sidebar from './Sidebar.jsx';
+import TabErrorBoundary from './TabErrorBoundary.jsx';
+import UpdateDialog from './UpdateDialog.jsx';
+import UserManualViewer from './UserManualViewer.jsx';
+import { APP_VERSION } from './appVersion.js';
+import { createRefusedWriteNotice, pageStorage, readProjectState, writeProjectItem } from './projectState.js';
+import { refocusAfterAlert } from './refocusAfterAlert.js';
+import { DEFAULT_SERVER_SCRIPT_URL, DEFAULT_STORE_URL, SERVER_BASE_KEY, STORE_URL_KEY, readSetting } from './serverSettings.js';
+import { DEFAULT_TAB, pageOfTab, rescansTemplatesOnEntry } from './tabs.js';
+import { listSavedTemplates, resolveSelectedTemplate } from './templateCatalogue.js';
+import {
+  fetchCustomDefaultTemplates,
+  fetchServerTemplates,
+  normalizeServerTemplate,
+  readCachedServerTemplates,
+} from './templateServer.js';
+import { autoInstallUpdate, checkForUpdate, openUpdateDownloadPage } from './updateCheck.js';
+
+// The designer reports every edit; the design is written only after a pause of this length.
+export const DESIGN_WRITE_DELAY_MS = 500;
+// Components that measure themselves lay out again after a tab change.
+export const RESIZE_AFTER_TAB_CHANGE_MS = 50;
+
+const DESIGNER_SHOWN_STYLE = { position: 'relative', visibility: 'visible', zIndex: 1, pointerEvents: 'auto', height: '100%' };
+const DESIGNER_HIDDEN_STYLE = {
+  position: 'absolute',
+  top: 0,
+  left: 0,
+  width: '100%',
+  height: '100%',
+  visibility: 'hidden',
+  zIndex: -1,
+  pointerEvents: 'none',
+};
+
+export default function AppShell() {
+  const [activeTab, setActiveTab] = useState(DEFAULT_TAB);
+  const [printFolder, setPrintFolder] = useState('');
+  const [isSidebarOpen, setIsSidebarOpen] = useState(false);
+  const [defaultTemplates, setDefaultTemplates] = useState([]);
+  const [isManualOpen, setIsManualOpen] = useState(false);
+  const [storeUrl] = useState(() => readSetting(STORE_URL_KEY) ?? DEFAULT_STORE_URL);
+  const [updateInfo, setUpdateInfo] = useState(null);
+  const [updateProgress, setUpdateProgress] = useState(null);
+  const [updateDone, setUpdateDone] = useState(false);
+  const [updateError, setUpdateError] = useState(null);
+  const [serverTemplates, setServerTemplates] = useState(() => readCachedServerTemplates().map(normalizeServerTemplate));
+  const [records, setRecords] = useState([]);
+  const [design, setDesign] = useState(null);
+  const [designerKey, setDesignerKey] = useState(0);
+  const [photos, setPhotos] = useState([]);
+  const [fieldMap, setFieldMap] = useState({});
+  const [customFields, setCustomFields] = useState([]);
+  const [selectedTemplate, setSelectedTemplate] = useState('current');
+  const [bulkOrientation, setBulkOrientation] = useState('portrait');
+  const [savedTemplates, setSavedTemplates] = useState([]);
+  // Nothing is written before the stored project state has been read back.
+  const [isRestored, setIsRestored] = useState(false);
+  const [tellRefusedWrite] = useState(() => createRefusedWriteNotice((message) => window.alert(message)));
+
+  const mounted = useRef(false);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  const refreshSavedTemplates = useCallback(async () => {
+    try {
+      const list = await listSavedTemplates();
+      if (mounted.current && Array.isArray(list)) setSavedTemplates(list);
+    } catch (error) {
+      console.error('Template scan failed:', error);
+    }
+  }, []);
+
+  const syncServerTemplates = useCallback(async () => {
+    try {
+      const list = (await fetchServerTemplates(storeUrl)).map(normalizeServerTemplate);
+      if (mounted.current) setServerTemplates(list);
+      return list;
+    } catch (error) {
+      console.error('Server template sync failed:', error);
+      return [];
+    }
+  }, [storeUrl]);
+
+  const runUpdateCheck = useCallback(async (manual) => {
+    try {
+      const offer = await checkForUpdate({ appVersion: APP_VERSION, manual });
+      if (offer && mounted.current) setUpdateInfo(offer);
+    } catch (error) {
+      console.error('Update check failed:', error);
+    }
+  }, []);
+
+  // Start-up work, in order; the asynchronous steps end in any order and each sets only its own
+  // state.
+  useEffect(() => {
+    let active = true;
+    const serverBase = readSetting(SERVER_BASE_KEY) ?? DEFAULT_SERVER_SCRIPT_URL;
+    fetchServerTemplates(serverBase)
+      .then((entries) => {
+        if (active && Array.isArray(entries)) setServerTemplates(entries.map(normalizeServerTemplate).filter(Boolean));
+      })
+      .catch((error) => console.error('Server template sync failed:', error));
+    const restoreAlert = refocusAfterAlert(window);
+    fetchCustomDefaultTemplates()
+      .then((list) => {
+        if (active && Array.isArray(list) && list.length > 0) setDefaultTemplates(list);
+      })
+      .catch((error) => console.error('Failed to fetch custom server default templates:', error));
+    runUpdateCheck(false);
+    const restored = readProjectState(pageStorage());
+    setRecords(restored.records);
+    setDesign(restored.design);
+    setPhotos(restored.photos);
+    setFieldMap(restored.fieldMap);
+    setCustomFields(restored.customFields);
+    setIsRestored(true);
+    refreshSavedTemplates();
+    return () => {
+      active = false;
+      restoreAlert();
+    };
+  }, [refreshSavedTemplates, runUpdateCheck]);
+
+  // Tab watcher.
+  useEffect(() => {
+    if (rescansTemplatesOnEntry(activeTab)) refreshSavedTemplates();
+    const timer = setTimeout(() => window.dispatchEvent(new Event('resize')), RESIZE_AFTER_TAB_CHANGE_MS);
+    return () => clearTimeout(timer);
+  }, [activeTab, refreshSavedTemplates]);
+
+  // Project state: each item written whenever it changes; the design after a pause.
+  const persist = useCallback(
+    (itemName, value) => {
+      if (!writeProjectItem(pageStorage(), itemName, value)) tellRefusedWrite(itemName);
+    },
+    [tellRefusedWrite],
+  );
+  useEffect(() => {
+    if (isRestored) persist('imported_data', records);
+  }, [isRestored, records, persist]);
+  useEffect(() => {
+    if (isRestored) persist('imported_photos', photos);
+  }, [isRestored, photos, persist]);
+  useEffect(() => {
+    if (isRestored) persist('field_map', fieldMap);
+  }, [isRestored, fieldMap, persist]);
+  useEffect(() => {
+    if (isRestored) persist('custom_fields', customFields);
+  }, [isRestored, customFields, persist]);
+  useEffect(() => {
+    if (!isRestored || design === null || design === undefined) return undefined;
+    const timer = setTimeout(() => persist('saved_design', design), DESIGN_WRITE_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [isRestored, design, persist]);
+
+  const chooseTabInSidebar = useCallback((tabId) => {
+    setActiveTab(tabId);
+    setIsSidebarOpen(false);
+  }, []);
+  const openPrintWithFolder = useCallback((folderPath) => {
+    setPrintFolder(folderPath);
+    setActiveTab('print');
+  }, []);
+  const openDesignerWithTemplate = useCallback((template) => {
+    if (template) {
+      setSelectedTemplate('current');
+      setDesign(template);
+      setDesignerKey((key) => key + 1);
+    }
+    setActiveTab('designer');
+  }, []);
+  const startNewTemplate = useCallback(() => {
+    setDesign(null);
+    setDesignerKey((key) => key + 1);
+    setActiveTab('designer');
+  }, []);
+  const clearRecords = useCallback(() => setRecords([]), []);
+  const clearPhotos = useCallback(() => setPhotos([]), []);
+  const clearPrintFolder = useCallback(() => setPrintFolder(''), []);
+  const openManual = useCallback(() => setIsManualOpen(true), []);
+  const closeManual = useCallback(() => setIsManualOpen(false), []);
+  const checkForUpdateNow = useCallback(() => runUpdateCheck(true), [runUpdateCheck]);
+
+  const installUpdate = useCallback(() => {
+    setUpdateError(null);
+    autoInstallUpdate(updateInfo, { setUpdateProgress, setUpdateDone, setUpdateError });
+  }, [updateInfo]);
+  const downloadUpdate = useCallback(() => openUpdateDownloadPage(updateInfo), [updateInfo]);
+  const putUpdateOff = useCallback(() => {
+    setUpdateInfo(null);
+    setUpdateProgress(null);
+    setUpdateError(null);
+    setUpdateDone(false);
+  }, []);
+
+  const printDesign = useMemo(
+    () => resolveSelectedTemplate(selectedTemplate, design, { serverTemplates, savedTemplates, defaultTemplates }),
+    [selectedTemplate, design, serverTemplates, savedTemplates, defaultTemplates],
+  );
+
+  const designerShown = activeTab === 'designer';
+
+  function renderActiveTab() {
+    switch (pageOfTab(activeTab)) {
+      case 'designer':
+        return null;
+      case 'folders':
+        return (
+          <FolderManager onOpenPrintWithFolder={openPrintWithFolder} onOpenDesignerWithTemplate={openDesignerWithTemplate} />
+        );
+      case 'data':
+        return <ImportCenter onDataLoaded={setRecords} onPhotosLoaded={setPhotos} />;
+      case 'generate':
+        return (
+          <BulkGenerator
+            data={records}
+            design={design}
+            photos={photos}
+            selectedTemplate={selectedTemplate}
+            setSelectedTemplate={setSelectedTemplate}
+            bulkOrientation={bulkOrientation}
+            setBulkOrientation={setBulkOrientation}
+            fieldMap={fieldMap}
+            setFieldMap={setFieldMap}
+            savedTemplates={savedTemplates}
+            defaultTemplates={defaultTemplates}
+            refreshTemplates={refreshSavedTemplates}
+            customFields={customFields}
+            setCustomFields={setCustomFields}
+            serverTemplates={serverTemplates}
+            syncServerTemplates={syncServerTemplates}
+            onOpenPrintWithFolder={openPrintWithFolder}
+          />
+        );
+      case 'print':
+        return (
+          <PrintCenter
+            data={records}
+            design={printDesign}
+            photos={photos}
+            fieldMap={fieldMap}
+            selectedTemplate={selectedTemplate}
+            customFields={customFields}
+            initialFolder={printFolder}
+            onClearFolder={clearPrintFolder}
+          />
+        );
+      case 'settings':
+        return <SettingsPage version={APP_VERSION} onOpenManual={openManual} onCheckUpdate={checkForUpdateNow} />;
+      default:
+        return (
+          <Dashboard
+            setActiveTab={setActiveTab}
+            onNewTemplate={startNewTemplate}
+            importedData={records}
+            onClearRecords={clearRecords}
+            onClearPhotos={clearPhotos}
+            savedTemplates={savedTemplates}
+            importedPhotos={photos}
+          />
+        );
+    }
+  }
+
+  return (
+    <div className="app-container">
+      {updateInfo && (
+        <UpdateDialog
+          updateInfo={updateInfo}
+          version={APP_VERSION}
+          updateProgress={updateProgress}
+          updateDone={updateDone}
+          updateError={updateError}
+          onInstall={installUpdate}
+          onDownload={downloadUpdate}
+          onLater={putUpdateOff}
+        />
+      )}
+      <div className={`sidebar-wrapper${isSidebarOpen ? ' open' : ''}`}>
+        <Sidebar
+          activeTab={activeTab}
+          setActiveTab={chooseTabInSidebar}
+          isOpen={isSidebarOpen}
+          version={APP_VERSION}
+          onOpenManual={openManual}
+        />
+        {isSidebarOpen && <div className="sidebar-overlay" onClick={() => setIsSidebarOpen(false)} />}
+      </div>
+      <div className="app-main-wrapper">
+        <HeaderBar isSidebarOpen={isSidebarOpen} setIsSidebarOpen={setIsSidebarOpen} />
+        <main className={`main-content${designerShown ? ' designer-active' : ''}`}>
+          <div
+            key="card-designer-wrapper"
+            className="designer-holder"
+            style={designerShown ? DESIGNER_SHOWN_STYLE : DESIGNER_HIDDEN_STYLE}
+            inert={!designerShown}
+          >
+            <CardDesigner
+              key={designerKey}
+              savedDesign={design}
+              onDesignSave={setDesign}
+              isActive={designerShown}
+              setActiveTab={setActiveTab}
+              refreshAppTemplates={refreshSavedTemplates}
+              defaultTemplates={defaultTemplates}
+              setSelectedTemplate={setSelectedTemplate}
+              serverTemplates={serverTemplates}
+              syncServerTemplates={syncServerTemplates}
+              storeUrl={storeUrl}
+            />
+          </div>
+          {!designerShown && (
+            <div key={activeTab} className="tab-page">
+              <TabErrorBoundary key={activeTab}>{renderActiveTab()}</TabErrorBoundary>
+            </div>
+          )}
+        </main>
+      </div>
+      <UserManualViewer isOpen={isManualOpen} onClose={closeManual} />
+    </div>
+  );
+}
