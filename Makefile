@@ -2,12 +2,15 @@
 SHELL := /bin/bash
 BUILD := build
 
-.PHONY: run test setup ui lint test-ui test-browser serve-ui host test-host
+.PHONY: run test setup ui lint test-ui test-browser serve-ui host test-host test-win
 
-run: setup ui
-	$(MAKE) serve-ui
+# Builds the UI and the host, then starts the program (in a virtual display when there is none).
+run: setup host
+	@if [[ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]]; then $(BUILD)/host/plix-cardwright; \
+	else echo "No display: starting in a virtual one (xvfb-run)"; \
+	  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" $(BUILD)/host/plix-cardwright; fi
 
-test: setup ui lint test-ui test-browser test-host
+test: setup ui lint test-ui test-browser test-host test-win
 
 setup:
 	@scripts/setup.sh
@@ -34,3 +37,9 @@ host: ui
 
 test-host: host
 	cd $(BUILD)/host && ctest --output-on-failure -j$$(nproc)
+
+# The Windows build of the host commands and platform layer, cross-compiled and run under Wine.
+test-win:
+	cmake -S host/cmake/windows -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD)/win -j$$(nproc)
+	cd $(BUILD)/win && ctest --output-on-failure -j$$(nproc)

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth webkit2gtk-driver
   # Windows build of the host and its tests
   g++-mingw-w64-x86-64-posix wine wine64
+  # installer download here (second attempt) and its loopback HTTPS test server
+  python3 openssl
 )
 
 missing=()

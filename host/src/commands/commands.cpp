@@ -1,31 +1,203 @@
 #include "commands/commands.hpp"
 
-// Placeholder bodies until the command implementations land.
+#include <optional>
+
+#include "commands/zip_entries.hpp"
+
 namespace plix::commands {
 namespace {
-const char* kPending = "not supported on this platform";
+
+using platform::Launch;
+using platform::Programs;
+
+Result<void> fail(std::string_view text) { return Result<void>::failure(std::string(text)); }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (ascii_lower(text[i]) != ascii_lower(prefix[i])) return false;
+  return true;
 }
 
-Result<void> save_file(const Context&, const std::string&, const std::vector<std::uint8_t>&) {
-  return Result<void>::failure(kPending);
+// The file commands take only paths inside the page's file-system scope.
+std::optional<std::string> refuse_path(const Context& ctx, const std::string& path) {
+  if (platform::contains_nul(path)) return std::string(platform::kNulInPath);
+  return ctx.scope.check(path);
 }
-Result<void> save_text_file(const Context&, const std::string&, const std::string&) {
-  return Result<void>::failure(kPending);
+
+bool has_exe_extension(std::string_view name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string_view extension = name.substr(dot + 1);
+  return extension.size() == 3 && starts_with_ignoring_case(extension, "exe");
 }
-Result<std::string> read_text_file(const Context&, const std::string&) {
-  return Result<std::string>::failure(kPending);
+
+// A download attempt counts when the program ran to a 0 exit and left enough bytes.
+bool downloaded(const Context& ctx, const Launch& attempt, const std::string& file) {
+  auto run = ctx.processes.run(attempt, kOutsideProgramLimit);
+  if (!run || run.value() != 0) return false;
+  auto size = platform::file_size(file);
+  return size && *size > kMinimumDownloadBytes;
 }
-Result<void> reveal_in_folder(const Context&, const std::string&) {
-  return Result<void>::failure(kPending);
+
+// Unpacks the archive and answers the installer inside it.
+Result<std::string> unpack_installer(const Context& ctx, const std::string& work,
+                                     const std::string& download,
+                                     const std::vector<std::uint8_t>& archive) {
+  using R = Result<std::string>;
+  std::string folder = platform::join_path(work, kExtractedName);
+  std::string zip = platform::join_path(work, kZipName);
+  platform::remove_tree(folder);
+  platform::create_folders(folder);
+  platform::remove_file(zip);
+  if (auto renamed = platform::rename_file(download, zip); !renamed) return R::failure(renamed.error());
+  // Nothing may be written outside the extraction folder.
+  if (!zip_entries_stay_inside(archive)) return R::failure(std::string(kExtractFailed));
+  auto run = ctx.processes.run(Programs::extract(zip, folder), kOutsideProgramLimit);
+  if (!run) return R::failure(std::string(kExtractorNotStarted));
+  if (run.value() != 0) return R::failure(std::string(kExtractFailed));
+  // A folder that cannot be listed may still hold files of an earlier update; none of
+  // them is started.
+  auto names = platform::list_folder(folder);
+  if (!names) return R::failure(std::string(kNoInstallerInZip));
+  for (const auto& name : names.value())
+    if (has_exe_extension(name)) return platform::join_path(folder, name);
+  return R::failure(std::string(kNoInstallerInZip));
 }
-Result<void> open_browser_url(const Context&, const std::string&) {
-  return Result<void>::failure(kPending);
+
+// Starts the installer and ends the host; answers only when the start failed.
+Result<void> start_installer(const Context& ctx, const std::string& installer) {
+  if (platform::contains_nul(installer)) return fail(platform::kNulInArgument);
+  if (auto trusted = ctx.processes.check_signature(installer); !trusted) return trusted;
+  if (auto started = ctx.processes.start(Launch{installer, {}, true, {}}); !started) return started;
+  ctx.processes.exit_process(0);
+  return {};
 }
-Result<void> install_downloaded_exe(const Context&, const std::string&) {
-  return Result<void>::failure(kPending);
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  std::size_t i = 0;
+  auto continuation = [&](std::size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if (!continuation(i + k)) return false;
+    unsigned char second = static_cast<unsigned char>(text[i + 1]);
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+      return false;
+    i += length;
+  }
+  return true;
 }
-Result<void> download_and_run_installer(const Context&, const std::string&) {
-  return Result<void>::failure(kPending);
+
+std::string installer_work_dir() {
+  std::string base = Programs::work_dir_fallback();
+  for (const auto& variable : Programs::work_dir_variables()) {
+    // An empty value names no folder; it would put the downloads in the current folder.
+    if (auto value = platform::environment(variable); value && !value->empty()) {
+      base = *value;
+      break;
+    }
+  }
+  return platform::join_path(base, "Temp");
+}
+
+Result<void> save_file(const Context& ctx, const std::string& path,
+                       const std::vector<std::uint8_t>& content) {
+  if (auto refusal = refuse_path(ctx, path)) return Result<void>::failure(*refusal);
+  return platform::write_file(path, content);
+}
+
+Result<void> save_text_file(const Context& ctx, const std::string& path,
+                            const std::string& content) {
+  if (auto refusal = refuse_path(ctx, path)) return Result<void>::failure(*refusal);
+  return platform::write_file(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+}
+
+Result<std::string> read_text_file(const Context& ctx, const std::string& path) {
+  using R = Result<std::string>;
+  if (auto refusal = refuse_path(ctx, path)) return R::failure(*refusal);
+  auto bytes = platform::read_file(path);
+  if (!bytes) return R::failure(bytes.error());
+  std::string text(bytes.value().begin(), bytes.value().end());
+  if (!is_valid_utf8(text)) return R::failure(std::string(platform::kInvalidUtf8));
+  return text;
+}
+
+Result<void> reveal_in_folder(const Context& ctx, const std::string& path) {
+  if (platform::contains_nul(path)) return fail(platform::kNulInArgument);
+  return ctx.processes.start(Programs::reveal(path, platform::is_folder(path)));
+}
+
+Result<void> open_browser_url(const Context& ctx, const std::string& url) {
+  if (platform::contains_nul(url)) return fail(platform::kNulInArgument);
+  if (!starts_with_ignoring_case(url, "http://") && !starts_with_ignoring_case(url, "https://"))
+    return Result<void>::failure(std::string(kNotWebAddressPrefix) + url);
+  return ctx.processes.start(Programs::open_address(url));
+}
+
+Result<void> install_downloaded_exe(const Context& ctx, const std::string& path) {
+  return start_installer(ctx, path);
+}
+
+Result<void> download_and_run_installer(const Context& ctx, const std::string& url) {
+  // Only an https address is fetched: the file is started as a program.
+  if (!starts_with_ignoring_case(url, "https://") || platform::contains_nul(url))
+    return fail(kDownloadFailed);
+
+  std::string work = installer_work_dir();
+  platform::create_folders(work);
+  std::string download = platform::join_path(work, kDownloadName);
+  std::string setup = platform::join_path(work, kSetupName);
+  platform::remove_file(download);
+  platform::remove_file(setup);
+
+  bool have_download = false;
+  for (const auto& attempt : Programs::downloads(url, download))
+    if ((have_download = downloaded(ctx, attempt, download))) break;
+  if (!have_download) {
+    platform::remove_file(download);
+    return fail(kDownloadFailed);
+  }
+
+  auto bytes = platform::read_file(download);
+  if (!bytes) return Result<void>::failure(bytes.error());
+  const auto& content = bytes.value();
+  if (content.size() < 4) {
+    platform::remove_file(download);
+    return fail(kDownloadInvalid);
+  }
+
+  std::string installer;
+  if (content[0] == 'M' && content[1] == 'Z') {
+    if (auto renamed = platform::rename_file(download, setup); !renamed) return renamed;
+    installer = setup;
+  } else if (content[0] == 'P' && content[1] == 'K') {
+    auto unpacked = unpack_installer(ctx, work, download, content);
+    if (!unpacked) return Result<void>::failure(unpacked.error());
+    installer = unpacked.value();
+  } else {
+    platform::remove_file(download);
+    return fail(kDownloadNotExecutable);
+  }
+
+  if (auto started = start_installer(ctx, installer); !started)
+    return Result<void>::failure(std::string(kLaunchFailedPrefix) + started.error());
+  return {};
 }
 
 }  // namespace plix::commands

@@ -1,18 +1,50 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "path_scope.hpp"
+#include "platform/platform.hpp"
 #include "result.hpp"
 
 namespace plix::commands {
 
-// What every command body needs besides its arguments.
+// What every command body needs besides its arguments. The host passes
+// `Context{scope, plix::platform::system_processes()}`; tests pass a fake for processes.
 struct Context {
   const PathScope& scope;
+  platform::Processes& processes;
 };
+
+// Fixed answers of the installer command.
+inline constexpr std::string_view kDownloadFailed =
+    "Download failed from server. Please verify the setup file is uploaded to the server.";
+inline constexpr std::string_view kDownloadInvalid = "Downloaded file is invalid or empty.";
+inline constexpr std::string_view kDownloadNotExecutable =
+    "Downloaded file is not a valid Windows executable. The setup file might not be properly "
+    "uploaded on the server.";
+inline constexpr std::string_view kExtractorNotStarted = "PowerShell failed to extract update zip archive.";
+inline constexpr std::string_view kExtractFailed = "Failed to extract update zip archive.";
+inline constexpr std::string_view kNoInstallerInZip =
+    "Could not find installer .exe inside downloaded update zip.";
+inline constexpr std::string_view kLaunchFailedPrefix = "Failed to launch installer: ";
+// The refusal of `open_browser_url` for a value that is not a web address.
+inline constexpr std::string_view kNotWebAddressPrefix = "not a web address: ";
+
+// Names inside the installer work folder.
+inline constexpr std::string_view kDownloadName = "PLIX_CARDWRIGHT_Download.tmp";
+inline constexpr std::string_view kSetupName = "PLIX_CARDWRIGHT_Setup.exe";
+inline constexpr std::string_view kZipName = "PLIX_CARDWRIGHT_Update.zip";
+inline constexpr std::string_view kExtractedName = "PLIX_Update_Extracted";
+
+// A download counts only above this size.
+inline constexpr std::uint64_t kMinimumDownloadBytes = 100'000;
+// How long one download attempt or the extraction may take before it counts as failed,
+// so that a stalled server cannot hold the task for ever.
+inline constexpr std::chrono::milliseconds kOutsideProgramLimit = std::chrono::minutes(10);
 
 // The host commands the page calls by name; one function per command. The dispatcher
 // takes and checks the arguments before calling them.
@@ -28,5 +60,10 @@ Result<void> install_downloaded_exe(const Context& ctx, const std::string& path)
 // Blocks for the whole download; the dispatcher runs it on a worker thread. Ends the
 // process with exit code 0 once the installer has started.
 Result<void> download_and_run_installer(const Context& ctx, const std::string& url);
+
+// The folder the installer is downloaded into, worked out anew on every call.
+std::string installer_work_dir();
+
+bool is_valid_utf8(std::string_view text);
 
 }  // namespace plix::commands

@@ -1,0 +1,87 @@
+# ---- The application: configuration, embedded UI, web-view shell, dispatcher, start-up ----
+set(PLIX_HOST_DIR "${CMAKE_CURRENT_LIST_DIR}")
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
+
+# The built user interface that the executable carries; `make ui` writes it.
+set(PLIX_UI_DIST "${PLIX_HOST_DIR}/../dist" CACHE PATH "Built user-interface folder")
+get_filename_component(PLIX_UI_DIST "${PLIX_UI_DIST}" ABSOLUTE)
+if(NOT EXISTS "${PLIX_UI_DIST}/index.html")
+  message(FATAL_ERROR "${PLIX_UI_DIST}/index.html is missing: build the UI first (make ui)")
+endif()
+
+add_executable(embed_files ${PLIX_HOST_DIR}/tools/embed_files.cpp)
+target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI)
+
+file(GLOB_RECURSE PLIX_UI_FILES CONFIGURE_DEPENDS "${PLIX_UI_DIST}/*")
+set(PLIX_EMBEDDED_UI "${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_ui.cpp")
+add_custom_command(
+  OUTPUT "${PLIX_EMBEDDED_UI}"
+  COMMAND embed_files "${PLIX_UI_DIST}" "${PLIX_EMBEDDED_UI}"
+  DEPENDS embed_files ${PLIX_UI_FILES}
+  COMMENT "Compressing the built user interface into the host")
+
+# Portable: configuration and embedded files.
+add_library(plix_config STATIC
+  ${PLIX_HOST_DIR}/src/config/app_config.cpp ${PLIX_HOST_DIR}/src/config/window_icon.cpp ${PLIX_HOST_DIR}/src/shell/embedded_files.cpp)
+target_include_directories(plix_config PUBLIC ${PLIX_HOST_DIR}/src)
+target_link_libraries(plix_config PUBLIC nlohmann_json::nlohmann_json PkgConfig::BROTLI)
+
+add_library(plix_embedded_ui STATIC "${PLIX_EMBEDDED_UI}")
+target_link_libraries(plix_embedded_ui PUBLIC plix_config)
+
+# Portable: plug-in registry, call bridge, task runtime, application builder.
+add_library(plix_shell STATIC
+  ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
+  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp)
+target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
+
+# The window backend: every GTK and WebKitGTK call lives here.
+add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp)
+target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKITGTK)
+
+add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)
+target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
+
+add_library(plix_host STATIC ${PLIX_HOST_DIR}/src/lib.cpp ${PLIX_HOST_DIR}/src/startup_thread.cpp)
+target_link_libraries(plix_host PUBLIC plix_dispatch plix_shell_gtk plix_embedded_ui)
+
+add_executable(plix-cardwright WIN32 ${PLIX_HOST_DIR}/src/main.cpp)
+if(WIN32)
+  # Icon group, manifest and version block of the Windows executable.
+  enable_language(RC)
+  target_sources(plix-cardwright PRIVATE ${PLIX_HOST_DIR}/resources/plix.rc)
+endif()
+target_link_libraries(plix-cardwright PRIVATE plix_host)
+
+# ---- Tests ----
+add_executable(host_unit_tests
+  ${PLIX_HOST_DIR}/src/config/app_config_test.cpp ${PLIX_HOST_DIR}/src/shell/embedded_files_test.cpp ${PLIX_HOST_DIR}/src/shell/bridge_test.cpp
+  ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp)
+target_link_libraries(host_unit_tests PRIVATE plix_host GTest::gtest_main)
+target_compile_definitions(host_unit_tests PRIVATE
+  PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
+  PLIX_UI_DIST="${PLIX_UI_DIST}"
+  PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
+add_dependencies(host_unit_tests plix-cardwright)
+gtest_discover_tests(host_unit_tests DISCOVERY_TIMEOUT 30)
+
+# The real program in a virtual display: window, page, bridge, local storage, closing.
+find_program(XVFB_RUN xvfb-run)
+add_executable(host_e2e_tests ${PLIX_HOST_DIR}/tests/e2e_test.cpp)
+target_link_libraries(host_e2e_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11)
+target_compile_definitions(host_e2e_tests PRIVATE
+  PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
+add_dependencies(host_e2e_tests plix-cardwright)
+if(XVFB_RUN)
+  add_test(NAME host_e2e
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:host_e2e_tests>)
+  set_tests_properties(host_e2e PROPERTIES TIMEOUT 120)
+endif()
+
+# Start-up benchmark (bench/host-startup.sh runs it).
+add_executable(host_startup_bench ${PLIX_HOST_DIR}/../bench/host/startup_bench.cpp)
+target_link_libraries(host_startup_bench PRIVATE nlohmann_json::nlohmann_json)

@@ -1,0 +1,173 @@
+#include "acl/path_match.hpp"
+
+#include <deque>
+
+namespace plix::acl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Linux follows at most 40 links in one lookup; the same bound stops link loops here.
+constexpr int kMaxLinkHops = 40;
+
+void push_components_front(std::deque<std::string>& queue, const fs::path& path) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : path.relative_path()) parts.push_back(part.string());
+  queue.insert(queue.begin(), parts.begin(), parts.end());
+}
+
+// "*" within one text: any run of characters.
+bool wildcard(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> components(const fs::path& resolved) {
+  std::vector<std::string> out;
+  for (const fs::path& part : resolved.relative_path()) {
+    if (!part.empty()) out.push_back(part.string());
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<fs::path> resolve_real_path(std::string_view path, LastLink last) {
+  using R = Result<fs::path>;
+  if (path.empty()) return R::failure("empty path");
+  if (path.find('\0') != std::string_view::npos) return R::failure("path contains NUL");
+  fs::path given{std::string(path)};
+  if (!given.is_absolute()) return R::failure("path is not absolute");
+
+  std::deque<std::string> queue;
+  push_components_front(queue, given);
+  fs::path result = "/";
+  int hops = 0;
+  while (!queue.empty()) {
+    std::string part = std::move(queue.front());
+    queue.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      result = result.parent_path();
+      continue;
+    }
+    fs::path candidate = result / part;
+    if (last == LastLink::keep && queue.empty()) {
+      result = candidate;
+      break;
+    }
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(candidate, ec);
+    if (!ec && fs::is_symlink(status)) {
+      if (++hops > kMaxLinkHops) return R::failure("too many levels of symbolic links");
+      fs::path target = fs::read_symlink(candidate, ec);
+      if (ec) return R::failure("unreadable symbolic link");
+      if (target.is_absolute()) result = "/";
+      push_components_front(queue, target);
+      continue;
+    }
+    result = candidate;
+  }
+  return result;
+}
+
+PathPattern PathPattern::compile(std::string_view pattern, const KnownFolders& folders) {
+  PathPattern out;
+  std::string_view rest = pattern;
+  if (rest.starts_with("$")) {
+    size_t end = rest.find('/');
+    std::string_view variable = rest.substr(1, end == std::string_view::npos ? end : end - 1);
+    auto folder = folders.by_variable(variable);
+    if (!folder) return out;
+    // The folder itself may sit behind a link (a Documents folder on another disk).
+    auto real = resolve_real_path(folder->string());
+    if (!real) return out;
+    for (std::string& c : components(real.value())) {
+      out.segments_.push_back({Segment::Kind::literal, std::move(c)});
+    }
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+  } else if (!rest.starts_with("/")) {
+    return out;  // relative patterns bound nothing
+  }
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t slash = rest.find('/', start);
+    std::string_view part = rest.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == "**") {
+      out.segments_.push_back({Segment::Kind::any_depth, ""});
+    } else if (part == "." || part == "..") {
+      return PathPattern{};  // patterns are written normalised; anything else bounds nothing
+    } else if (!part.empty()) {
+      auto kind =
+          part.find('*') != std::string_view::npos ? Segment::Kind::glob : Segment::Kind::literal;
+      out.segments_.push_back({kind, std::string(part)});
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  out.valid_ = true;
+  return out;
+}
+
+PathPattern PathPattern::exact(const fs::path& resolved) {
+  PathPattern out;
+  for (std::string& c : components(resolved)) {
+    out.segments_.push_back({Segment::Kind::literal, std::move(c)});
+  }
+  out.valid_ = resolved.is_absolute();
+  return out;
+}
+
+PathPattern PathPattern::direct_entries(const fs::path& resolved) {
+  PathPattern out = exact(resolved);
+  out.segments_.push_back({Segment::Kind::glob, "*"});
+  return out;
+}
+
+bool PathPattern::matches(const fs::path& resolved) const {
+  if (!valid_ || !resolved.is_absolute()) return false;
+  const std::vector<std::string> parts = components(resolved);
+  // match[i][j]: pattern segments from i match path parts from j.
+  const size_t n = segments_.size(), m = parts.size();
+  std::vector<std::vector<char>> match(n + 1, std::vector<char>(m + 1, 0));
+  match[n][m] = 1;
+  for (size_t i = n; i-- > 0;) {
+    for (size_t j = m + 1; j-- > 0;) {
+      const Segment& s = segments_[i];
+      if (s.kind == Segment::Kind::any_depth) {
+        match[i][j] = match[i + 1][j] || (j < m && match[i][j + 1]);
+      } else if (j < m) {
+        bool same =
+            s.kind == Segment::Kind::literal ? s.text == parts[j] : wildcard(s.text, parts[j]);
+        match[i][j] = same && match[i + 1][j + 1];
+      }
+    }
+  }
+  return match[0][0];
+}
+
+bool matches_url_pattern(std::string_view pattern, std::string_view url) {
+  return wildcard(pattern, url);
+}
+
+bool matches_label_pattern(std::string_view pattern, std::string_view label) {
+  return wildcard(pattern, label);
+}
+
+}  // namespace plix::acl

@@ -1,0 +1,6 @@
+#include "lib.hpp"
+
+int main() {
+  plix::host_main();
+  return 0;
+}

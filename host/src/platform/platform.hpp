@@ -1,0 +1,124 @@
+#pragma once
+
+// The one layer between the host commands and the operating system. Everything here
+// has one implementation per OS (windows.cpp, posix.cpp) with the same behaviour and
+// the same fixed texts; the commands above it are portable.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "result.hpp"
+
+namespace plix::platform {
+
+// Fixed host error strings of failures that carry no operating-system code.
+inline constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
+inline constexpr std::string_view kProgramNotFound = "program not found";
+inline constexpr std::string_view kNulInPath = "strings passed to WinAPI cannot contain NULs";
+inline constexpr std::string_view kNulInArgument = "nul byte found in provided data";
+
+// The system's OS error codes the commands' callers meet most, named so that tests and
+// callers need no #ifdef.
+struct ErrorCodes {
+  int file_not_found;
+  int path_not_found;
+  int access_denied;
+};
+ErrorCodes error_codes();
+
+// The host error string of an operating-system error code: the system's message, then
+// " (os error <code>)".
+std::string host_error_string(int os_code);
+
+inline bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// The exit code `Processes::run` answers for a run it had to end at its time limit.
+inline constexpr int kRunTimedOut = -1;
+
+// Whole-file and folder operations. Paths are UTF-8; relative paths are taken from the
+// process's current folder. A path holding NUL fails with kNulInPath before any system
+// call; every other failure with the host error string.
+Result<void> write_file(const std::string& path, std::span<const std::uint8_t> bytes);
+Result<std::vector<std::uint8_t>> read_file(const std::string& path);
+Result<void> create_folders(const std::string& path);
+Result<void> remove_file(const std::string& path);
+Result<void> remove_tree(const std::string& path);
+// Replaces a file of the target name.
+Result<void> rename_file(const std::string& from, const std::string& to);
+// The top level of a folder, in the order the system lists it.
+Result<std::vector<std::string>> list_folder(const std::string& path);
+std::optional<std::uint64_t> file_size(const std::string& path);
+bool is_folder(const std::string& path);
+// The absolute form of a path, from the current folder; the path itself when that fails.
+std::string absolute_path(const std::string& path);
+std::string join_path(const std::string& folder, std::string_view name);
+
+// A variable's value; nothing when it is missing or not valid Unicode text.
+std::optional<std::string> environment(const std::string& name);
+
+// One program start: an explicit program and argument list, never a command text.
+struct Launch {
+  std::string program;  // a name alone is searched for; a path is used as it stands
+  std::vector<std::string> args;
+  bool no_window = true;  // CREATE_NO_WINDOW on Windows; no meaning elsewhere
+  // Variables added to the inherited environment of this one process.
+  std::vector<std::pair<std::string, std::string>> extra_environment;
+};
+
+// Where a program given by name alone is found; kProgramNotFound when nowhere. Windows:
+// the host program's folder, the system folder, the Windows folder, then PATH; never the
+// current folder. POSIX: the folders of PATH, never the current folder.
+Result<std::string> find_program(const std::string& name);
+
+// What the commands need of processes. The real one starts programs; tests put a fake in
+// its place where the program (curl.exe, powershell, a browser) is missing or must not run.
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  // Starts the program and does not wait; it inherits the host's folder, environment
+  // and standard handles.
+  virtual Result<void> start(const Launch& launch) = 0;
+  // Runs the program to its end with empty input and its output thrown away, and answers
+  // its exit code. A run still going after `limit` is ended and fails.
+  virtual Result<int> run(const Launch& launch, std::chrono::milliseconds limit) = 0;
+  // Windows: whether the system trusts the file's Authenticode signature. POSIX has no
+  // such signature and accepts every file.
+  virtual Result<void> check_signature(const std::string& path) = 0;
+  // Ends the host process at once.
+  virtual void exit_process(int code) = 0;
+};
+
+Processes& system_processes();
+
+// The programs this OS uses for the commands' outside work.
+struct Programs {
+  // Shows a folder, or a file selected in its folder, to the user.
+  static Launch reveal(const std::string& path, bool path_is_folder);
+  // Hands a web address to the system's default handler.
+  static Launch open_address(const std::string& url);
+  // The two download attempts, in order; each writes the address's content to `file`.
+  static std::vector<Launch> downloads(const std::string& url, const std::string& file);
+  // Unpacks the zip archive into the folder.
+  static Launch extract(const std::string& zip, const std::string& folder);
+  // The variables that name the installer work folder's base, in order, and the base
+  // when none of them is set.
+  static std::vector<std::string> work_dir_variables();
+  static std::string work_dir_fallback();
+};
+
+#ifdef _WIN32
+// The standard Windows command-line quoting of one argument, so that the program's
+// C runtime hands it back unchanged.
+std::string quote_argument(const std::string& arg);
+std::string command_line(const std::string& program, const std::vector<std::string>& args);
+// The PowerShell text of the zip extraction; it reads both paths from its environment.
+std::string expand_archive_command();
+#endif
+
+}  // namespace plix::platform

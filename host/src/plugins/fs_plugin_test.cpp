@@ -1,0 +1,195 @@
+#include "plugins/fs_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "acl/grants.hpp"
+#include "acl/testing.hpp"
+#include "plugins/base64.hpp"
+
+namespace plix::plugins {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class FsPluginTest : public ::testing::Test {
+ protected:
+  FsPluginTest()
+      : scope_(acl::build_resolved_grants().global_scopes.at("fs"), tree_.folders()),
+        env_{scope_, tree_.folders(), {}} {}
+
+  std::string doc(const std::string& name) const { return tree_.at("home/Documents/" + name); }
+  std::string contents(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  acl::testing::TempTree tree_;
+  acl::FsScope scope_;
+  PluginEnv env_;
+  acl::GrantedScopes scopes_;
+};
+
+TEST_F(FsPluginTest, WritesListsReadsAndRemovesUnderDocuments) {
+  const std::string folder = doc("PLIX CARDWRIGHT/Templates");
+  ASSERT_TRUE(
+      fs_ops::mkdir(env_, scopes_, {{"path", folder}, {"options", {{"recursive", true}}}}).ok());
+  const std::string file = folder + "/Class_10.json";
+  ASSERT_TRUE(fs_ops::write_text_file(env_, scopes_, {{"path", file}, {"data", "{\"a\":1}"}}).ok());
+  EXPECT_EQ(fs_ops::exists(env_, scopes_, {{"path", file}}).value(), true);
+  EXPECT_EQ(fs_ops::read_text_file(env_, scopes_, {{"path", file}}).value(), "{\"a\":1}");
+
+  auto listed = fs_ops::read_dir(env_, scopes_, {{"path", folder}});
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  EXPECT_EQ(listed.value(), json::parse(R"([{"name":"Class_10.json","isDirectory":false,
+                                              "isFile":true,"isSymlink":false}])"));
+
+  ASSERT_TRUE(fs_ops::remove(env_, scopes_, {{"path", file}}).ok());
+  EXPECT_EQ(fs_ops::exists(env_, scopes_, {{"path", file}}).value(), false);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(FsPluginTest, BytesRoundTripAsBase64) {
+  std::string bytes;
+  for (int i = 0; i < 256 * 5 + 1; ++i) bytes.push_back(static_cast<char>(i));
+  const std::string file = tree_.at("tmp/card_front.png");
+  ASSERT_TRUE(
+      fs_ops::write_file(env_, scopes_, {{"path", file}, {"data", base64_encode(bytes)}}).ok());
+  EXPECT_EQ(contents(file), bytes);
+  EXPECT_EQ(fs_ops::read_file(env_, scopes_, {{"path", file}}).value(), base64_encode(bytes));
+
+  // a second write replaces, never appends
+  ASSERT_TRUE(fs_ops::write_file(env_, scopes_, {{"path", file}, {"data", "QUI="}}).ok());
+  EXPECT_EQ(contents(file), "AB");
+}
+
+TEST_F(FsPluginTest, TextLinesSplitAtNewlinesWithCarriageReturnsDropped) {
+  const std::string file = doc("rows.csv");
+  tree_.write("home/Documents/rows.csv", "id,name\r\n1,Asha\n\n2,Ravi\n");
+  EXPECT_EQ(fs_ops::read_text_file_lines(env_, scopes_, {{"path", file}}).value(),
+            json({"id,name", "1,Asha", "", "2,Ravi"}));
+}
+
+TEST_F(FsPluginTest, InvalidUtf8ReadsAsReplacementCharacters) {
+  tree_.write("home/Documents/latin1.txt", "caf\xE9!");
+  auto text = fs_ops::read_text_file(env_, scopes_, {{"path", doc("latin1.txt")}});
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(text.value(), "caf\xEF\xBF\xBD!");
+  EXPECT_NO_THROW(text.value().dump());
+}
+
+TEST_F(FsPluginTest, ListingTellsFilesFoldersAndLinksApart) {
+  tree_.write("home/Documents/b.png", "b");
+  fs::create_directories(tree_.root() / "home/Documents/a-folder");
+  tree_.link("home/Documents/c-link", tree_.root() / "home/Documents/b.png");
+  auto listed = fs_ops::read_dir(env_, scopes_, {{"path", doc("")}});
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed.value(), json::parse(R"([
+    {"name":"a-folder","isDirectory":true,"isFile":false,"isSymlink":false},
+    {"name":"b.png","isDirectory":false,"isFile":true,"isSymlink":false},
+    {"name":"c-link","isDirectory":false,"isFile":true,"isSymlink":true}])"));
+}
+
+TEST_F(FsPluginTest, EveryOperationRefusesAPathOutsideTheScope) {
+  tree_.write("outside/secret.txt", "s");
+  const std::string outside = tree_.at("outside/secret.txt");
+  const std::string traversal = doc("../../outside/secret.txt");
+  using Op = Result<json> (*)(const PluginEnv&, const acl::GrantedScopes&, const json&);
+  const std::pair<const char*, Op> ops[] = {
+      {"exists", fs_ops::exists},
+      {"mkdir", fs_ops::mkdir},
+      {"read_dir", fs_ops::read_dir},
+      {"read_file", fs_ops::read_file},
+      {"read_text_file", fs_ops::read_text_file},
+      {"read_text_file_lines", fs_ops::read_text_file_lines},
+      {"write_file", fs_ops::write_file},
+      {"write_text_file", fs_ops::write_text_file},
+      {"remove", fs_ops::remove},
+  };
+  for (const auto& [name, op] : ops) {
+    for (const std::string& path : {outside, traversal}) {
+      auto result = op(env_, scopes_, {{"path", path}, {"data", "QUI="}});
+      ASSERT_FALSE(result.ok()) << name;
+      EXPECT_EQ(result.error(), "forbidden path: " + path) << name;
+    }
+  }
+  EXPECT_EQ(contents(outside), "s");
+}
+
+TEST_F(FsPluginTest, WriteThroughALinkOutOfTheScopeIsRefused) {
+  tree_.link("home/Documents/dangling", tree_.root() / "outside/new.txt");
+  auto result = fs_ops::write_text_file(env_, scopes_, {{"path", doc("dangling")}, {"data", "x"}});
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(fs::exists(tree_.root() / "outside/new.txt"));
+}
+
+TEST_F(FsPluginTest, RemovingALinkRemovesTheLinkNotItsTarget) {
+  tree_.write("outside/keep.txt", "k");
+  tree_.link("home/Documents/to-keep", tree_.root() / "outside/keep.txt");
+  ASSERT_TRUE(fs_ops::remove(env_, scopes_, {{"path", doc("to-keep")}}).ok());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tree_.root() / "home/Documents/to-keep")));
+  EXPECT_EQ(contents(tree_.at("outside/keep.txt")), "k");
+}
+
+TEST_F(FsPluginTest, PickedFileCanBeWrittenButNotItsNeighbour) {
+  fs::create_directories(tree_.root() / "outside/exports");
+  const std::string picked = tree_.at("outside/exports/card.png");
+  ASSERT_TRUE(scope_.add_picked_file(picked).ok());
+  EXPECT_TRUE(fs_ops::write_file(env_, scopes_, {{"path", picked}, {"data", "QUI="}}).ok());
+  auto neighbour = fs_ops::write_file(
+      env_, scopes_, {{"path", tree_.at("outside/exports/other.png")}, {"data", "QUI="}});
+  ASSERT_FALSE(neighbour.ok());
+  EXPECT_EQ(neighbour.error(), "forbidden path: " + tree_.at("outside/exports/other.png"));
+}
+
+TEST_F(FsPluginTest, FailuresAnswerAnErrorText) {
+  tree_.write("home/Documents/full/x.txt", "x");
+  struct Case {
+    const char* name;
+    Result<json> result;
+  };
+  const Case cases[] = {
+      {"mkdir existing, not recursive", fs_ops::mkdir(env_, scopes_, {{"path", doc("full")}})},
+      {"mkdir without parent", fs_ops::mkdir(env_, scopes_, {{"path", doc("no/such")}})},
+      {"mkdir over a file",
+       fs_ops::mkdir(env_, scopes_,
+                     {{"path", doc("full/x.txt")}, {"options", {{"recursive", true}}}})},
+      {"remove non-empty folder, not recursive",
+       fs_ops::remove(env_, scopes_, {{"path", doc("full")}})},
+      {"remove missing", fs_ops::remove(env_, scopes_, {{"path", doc("gone.txt")}})},
+      {"read missing", fs_ops::read_file(env_, scopes_, {{"path", doc("gone.txt")}})},
+      {"read a folder", fs_ops::read_text_file(env_, scopes_, {{"path", doc("full")}})},
+      {"list missing", fs_ops::read_dir(env_, scopes_, {{"path", doc("gone")}})},
+      {"write without folder",
+       fs_ops::write_text_file(env_, scopes_, {{"path", doc("no/x")}, {"data", ""}})},
+      {"write bad base64", fs_ops::write_file(env_, scopes_, {{"path", doc("y")}, {"data", "@@"}})},
+      {"no path", fs_ops::exists(env_, scopes_, json::object())},
+      {"path not text", fs_ops::exists(env_, scopes_, {{"path", 5}})},
+      {"no data", fs_ops::write_text_file(env_, scopes_, {{"path", doc("y")}})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.result.ok()) << c.name;
+    if (!c.result.ok()) {
+      EXPECT_FALSE(c.result.error().empty()) << c.name;
+    }
+  }
+  EXPECT_TRUE(fs::exists(tree_.root() / "home/Documents/full/x.txt"));
+}
+
+TEST_F(FsPluginTest, RecursiveMkdirAcceptsAnExistingFolderAndRecursiveRemoveEmptiesIt) {
+  EXPECT_TRUE(
+      fs_ops::mkdir(env_, scopes_, {{"path", doc("")}, {"options", {{"recursive", true}}}}).ok());
+  tree_.write("home/Documents/batch/a/b.png", "b");
+  ASSERT_TRUE(
+      fs_ops::remove(env_, scopes_, {{"path", doc("batch")}, {"options", {{"recursive", true}}}})
+          .ok());
+  EXPECT_FALSE(fs::exists(tree_.root() / "home/Documents/batch"));
+}
+
+}  // namespace
+}  // namespace plix::plugins

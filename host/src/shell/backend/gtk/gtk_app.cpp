@@ -1,0 +1,284 @@
+// The window backend on GTK 3 + WebKitGTK: the window `main`, its web view, the application's
+// own origin serving the embedded files, and the page's call bridge.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "shell/app.hpp"
+#include "shell/backend/gtk/bridge_script.hpp"
+#include "shell/bridge.hpp"
+
+namespace plix::shell {
+namespace {
+
+constexpr const char* kScheme = "plix";
+constexpr const char* kAppOrigin = "plix://localhost";
+constexpr const char* kMessageHandler = "plix";
+// Automation on request only: a test or benchmark names a script to run in the page, whose
+// reports reach the standard output through this handler.
+constexpr const char* kAutomationScriptVariable = "PLIX_AUTOMATION_SCRIPT";
+constexpr const char* kAutomationHandler = "plixAutomation";
+
+bool starts_with(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// Addresses the window may show: the application's own content and what it makes itself.
+bool stays_in_app(std::string_view uri) {
+  return origin_of(uri) == kAppOrigin || starts_with(uri, "about:") || starts_with(uri, "data:") ||
+         starts_with(uri, std::string("blob:") + kAppOrigin + "/");
+}
+
+// Addresses handed to the system's default handler when the user follows them.
+bool is_external(std::string_view uri) {
+  return starts_with(uri, "http://") || starts_with(uri, "https://") ||
+         starts_with(uri, "mailto:") || starts_with(uri, "tel:");
+}
+
+// Where a page answer goes: a WebKit reply object, answered on the main thread.
+struct ReplyTarget {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js;
+};
+
+struct PendingAnswer {
+  ReplyTarget target;
+  bool ok;
+  std::string text;
+};
+
+gboolean deliver_answer(gpointer data) {
+  auto* answer = static_cast<PendingAnswer*>(data);
+  std::string envelope =
+      answer->ok ? "{\"ok\":" + answer->text + "}"
+                 : "{\"err\":" +
+                       nlohmann::json(answer->text)
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                       "}";
+  JSCValue* value = jsc_value_new_string(answer->target.js, envelope.c_str());
+  webkit_script_message_reply_return_value(answer->target.reply, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(answer->target.reply);
+  g_object_unref(answer->target.js);
+  delete answer;
+  return G_SOURCE_REMOVE;
+}
+
+Reply reply_to(WebKitScriptMessageReply* reply, JSCContext* js) {
+  auto target = std::make_shared<ReplyTarget>(
+      ReplyTarget{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js))});
+  return Reply([target](bool ok, std::string text) {
+    // Answers may come from worker threads; WebKit objects are touched on the main thread only.
+    auto* answer = new PendingAnswer{*target, ok, std::move(text)};
+    g_main_context_invoke(nullptr, deliver_answer, answer);
+  });
+}
+
+}  // namespace
+
+struct App::State {
+  config::AppContext context;
+  PluginRegistry plugins;
+  std::unique_ptr<Bridge> bridge;
+  WebKitWebContext* web = nullptr;
+  WebKitUserContentManager* content = nullptr;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+
+  State(config::AppContext ctx, PluginRegistry registry)
+      : context(std::move(ctx)), plugins(std::move(registry)) {}
+  ~State() {
+    if (content) g_object_unref(content);
+    if (web) g_object_unref(web);
+  }
+};
+
+namespace {
+
+void serve_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* state = static_cast<App::State*>(data);
+  std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  auto file = origin_of(uri) == kAppOrigin
+                  ? state->context.files->serve(webkit_uri_scheme_request_get_path(request))
+                  : std::nullopt;
+  if (!file) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri.data());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto* bytes_owner = new std::string(std::move(file->bytes));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      bytes_owner->data(), bytes_owner->size(),
+      [](gpointer owner) { delete static_cast<std::string*>(owner); }, bytes_owner);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
+  // The page's own fetches read the type from the headers.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  auto* state = static_cast<App::State*>(data);
+  Reply answer = reply_to(reply, jsc_value_get_context(value));
+  if (!jsc_value_is_string(value)) {
+    answer.reject("call refused: malformed bridge message");
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(value);
+  const char* page = state->view ? webkit_web_view_get_uri(state->view) : nullptr;
+  std::string origin = origin_of(page ? page : "");
+  state->bridge->handle({text, kMainWindowLabel, origin}, answer);
+  g_free(text);
+  return TRUE;
+}
+
+void on_automation_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  std::printf("%s\n", text);
+  std::fflush(stdout);
+  g_free(text);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string_view target = uri ? uri : "";
+  // Only the window `main` exists, and it never leaves the application's own origin.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && stays_in_app(target)) return FALSE;
+  if (is_external(target) && webkit_navigation_action_is_user_gesture(action)) {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+      g_warning("cannot open %s: %s", uri, error->message);
+      g_error_free(error);
+    }
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void add_script(WebKitUserContentManager* content, const std::string& source,
+                WebKitUserScriptInjectionTime when) {
+  WebKitUserScript* script = webkit_user_script_new(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+std::string app_folder(const gchar* base, const std::string& identifier) {
+  gchar* path = g_build_filename(base, identifier.c_str(), nullptr);
+  std::string out = path;
+  g_free(path);
+  return out;
+}
+
+}  // namespace
+
+App::App(std::unique_ptr<State> state) : state_(std::move(state)) {}
+App::~App() = default;
+
+Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
+  using Built = Result<std::unique_ptr<App>>;
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    return Built::failure(std::string("cannot open the display") +
+                          (display ? std::string(" ") + display : std::string()));
+  }
+  if (context.config.windows.empty() || !context.files) {
+    return Built::failure("the configuration holds no window or no embedded files");
+  }
+  auto state = std::make_unique<App::State>(std::move(context), std::move(plugins_));
+  App::State& s = *state;
+  const config::WindowSettings& main = s.context.config.windows.front();
+  const std::string& identifier = s.context.config.identity.identifier;
+
+  // The web view's storage lives in the application's data folder, so the page's local
+  // storage survives a restart.
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", app_folder(g_get_user_data_dir(), identifier).c_str(),
+      "base-cache-directory", app_folder(g_get_user_cache_dir(), identifier).c_str(), nullptr);
+  s.web = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_register_uri_scheme(s.web, kScheme, serve_request, &s, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(s.web);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+  s.bridge = std::make_unique<Bridge>(kAppOrigin, s.plugins, std::move(access_),
+                                      std::move(handler_), std::move(scope_));
+  s.content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(s.content, kMessageHandler,
+                                                                         nullptr);
+  g_signal_connect(s.content,
+                   (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
+                   G_CALLBACK(on_message), &s);
+  add_script(s.content, gtk::kBridgeScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  for (const auto& script : s.plugins.init_scripts()) {
+    add_script(s.content, script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  }
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  if (const char* script_file = g_getenv(kAutomationScriptVariable)) {
+    gchar* source = nullptr;
+    GError* error = nullptr;
+    if (!g_file_get_contents(script_file, &source, nullptr, &error)) {
+      std::string why = error->message;
+      g_error_free(error);
+      g_object_unref(settings);
+      return Built::failure("cannot read the automation script: " + why);
+    }
+    webkit_user_content_manager_register_script_message_handler(s.content, kAutomationHandler);
+    g_signal_connect(s.content,
+                     (std::string("script-message-received::") + kAutomationHandler).c_str(),
+                     G_CALLBACK(on_automation_report), nullptr);
+    add_script(s.content, source, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+    g_free(source);
+  }
+
+  s.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s.web,
+                                        "user-content-manager", s.content, "settings", settings,
+                                        nullptr));
+  g_object_unref(settings);
+  g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+  s.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(s.window), main.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(s.window), main.width, main.height);
+  gtk_window_set_resizable(GTK_WINDOW(s.window), main.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(s.window), main.decorations);
+  if (s.context.default_window_icon) {
+    GdkPixbuf* icon = gdk_pixbuf_new_from_data(
+        s.context.default_window_icon->data(), GDK_COLORSPACE_RGB, TRUE, 8, config::kWindowIconSize,
+        config::kWindowIconSize, config::kWindowIconSize * 4, nullptr, nullptr);
+    gtk_window_set_icon(GTK_WINDOW(s.window), icon);
+    g_object_unref(icon);
+  }
+  gtk_container_add(GTK_CONTAINER(s.window), GTK_WIDGET(s.view));
+  // Closing the window ends the event loop, and with it the program.
+  g_signal_connect(s.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  std::string start = std::string(kAppOrigin) + "/" + main.url;
+  webkit_web_view_load_uri(s.view, start.c_str());
+  if (main.visible) gtk_widget_show_all(s.window);
+  return Built(std::make_unique<App>(std::move(state)));
+}
+
+void App::run() { gtk_main(); }
+
+}  // namespace plix::shell

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "path_scope.hpp"
+#include "shell/command_call.hpp"
+#include "shell/plugin.hpp"
+#include "shell/plugin_registry.hpp"
+#include "shell/reply.hpp"
+
+namespace plix::shell {
+
+// One call message is JSON text {"cmd": name, "args": {...}}; larger ones are refused unread.
+inline constexpr std::size_t kMaxMessageBytes = 64u * 1024u * 1024u;
+// The only window whose page may call the host.
+inline constexpr std::string_view kMainWindowLabel = "main";
+
+struct BridgeMessage {
+  std::string_view text;
+  std::string_view window_label;
+  std::string_view origin;  // of the page that sent the call, e.g. "plix://localhost"
+};
+
+// Carries each page call to its plug-in ("plugin:<name>|<op>", after the access check) or to
+// the command handler (every other name), and answers refusals itself. Portable: the window
+// backend delivers the messages and supplies the reply channels.
+class Bridge {
+ public:
+  Bridge(std::string app_origin, const PluginRegistry& plugins, AccessCheck access,
+         CommandHandler commands, std::shared_ptr<const PathScope> scope);
+
+  void handle(const BridgeMessage& message, const Reply& reply) const;
+  const std::string& app_origin() const { return app_origin_; }
+
+ private:
+  void call_plugin(const BridgeMessage& message, const std::string& cmd, const nlohmann::json& args,
+                   const Reply& reply) const;
+
+  std::string app_origin_;
+  const PluginRegistry& plugins_;
+  AccessCheck access_;
+  CommandHandler commands_;
+  std::shared_ptr<const PathScope> scope_;
+};
+
+// "plix://localhost/index.html" → "plix://localhost"; empty when the address has no origin.
+std::string origin_of(std::string_view uri);
+
+// A scope that lets no path through; in force until the page's granted scope is installed.
+class RefuseAllScope final : public PathScope {
+ public:
+  std::optional<std::string> check(std::string_view path) const override {
+    return "forbidden path: " + std::string(path);
+  }
+};
+
+}  // namespace plix::shell

@@ -1,0 +1,288 @@
+// Starts the real program in the virtual display the test runs in (xvfb-run) and checks what a
+// user relies on: the window, the page from the embedded files, the command bridge, local
+// storage across a restart, and a clean exit when the window is closed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+// Xlib last: its macros would clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// The page-side half of the test: runs in the page (automation on request only) and reports
+// what it saw as one JSON line on the program's standard output.
+constexpr const char* kProbe = R"JS(
+(async () => {
+  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+  const settle = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+  const out = { origin: location.origin, title: document.title, bridge: typeof window.__PLIX_HOST__ };
+  try {
+    if (document.readyState !== 'complete') {
+      await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
+    }
+    for (let i = 0; i < 100 && !document.getElementById('root')?.childElementCount; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    out.mounted = document.getElementById('root')?.childElementCount > 0;
+    const host = window.__PLIX_HOST__;
+    out.notFound = await settle(host.invoke('save_File', { path: '/tmp/x', content: [] }));
+    out.argError = await settle(host.invoke('read_text_file', {}));
+    out.read = await settle(host.invoke('read_text_file', { path: '@READ_PATH@' }));
+    out.plugin = await settle(host.invoke('plugin:fs|write_file', { path: '/tmp/x', data: '' }));
+    out.stored = localStorage.getItem('plix-e2e');
+    localStorage.setItem('plix-e2e', '@TOKEN@');
+    const missing = await fetch('/no/such/page');
+    out.fallbackType = missing.headers.get('content-type');
+    out.fallbackIsStartPage = (await missing.text()).includes('id="root"');
+    location.href = 'https://example.com/';
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    out.originAfterNavigation = location.origin;
+  } catch (error) {
+    out.error = String(error);
+  }
+  report(out);
+})();
+)JS";
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+  return text;
+}
+
+class Program {
+ public:
+  Program(const fs::path& home, const fs::path& probe) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string data = "XDG_DATA_HOME=" + (home / "data").string();
+    std::string cache = "XDG_CACHE_HOME=" + (home / "cache").string();
+    std::string script = "PLIX_AUTOMATION_SCRIPT=" + probe.string();
+    std::vector<std::string> env{data, cache, script};
+    for (char** e = environ; *e; ++e) {
+      std::string_view entry(*e);
+      if (!entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("XDG_CACHE_HOME=")) {
+        env.emplace_back(entry);
+      }
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(PLIX_EXECUTABLE), nullptr};
+    if (posix_spawn(&pid_, PLIX_EXECUTABLE, &actions, nullptr, argv, envp.data()) != 0) {
+      throw std::runtime_error("cannot start " PLIX_EXECUTABLE);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+  }
+
+  // The next line of the program's standard output.
+  std::optional<std::string> read_line(Clock::time_point until) {
+    while (Clock::now() < until) {
+      if (auto end = buffer_.find('\n'); end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char chunk[4096];
+        ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0) return std::nullopt;
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int> wait_exit(Clock::time_point until) {
+    while (Clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+struct Display {
+  ::Display* x = XOpenDisplay(nullptr);
+  ~Display() {
+    if (x) XCloseDisplay(x);
+  }
+
+  std::string title_of(Window window) {
+    Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long count, rest;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(x, window, name, 0, 1024, False, utf8, &type, &format, &count, &rest,
+                           &data) == Success &&
+        data) {
+      title.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    return title;
+  }
+
+  // The mapped top-level window with this title.
+  std::optional<Window> find(const std::string& title, Clock::time_point until) {
+    while (Clock::now() < until) {
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      std::optional<Window> found;
+      if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+          XWindowAttributes attributes;
+          if (XGetWindowAttributes(x, children[i], &attributes) &&
+              attributes.map_state == IsViewable && title_of(children[i]) == title) {
+            found = children[i];
+          }
+        }
+        if (children) XFree(children);
+      }
+      if (found) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  // Closes the window as its close button does.
+  void close(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+  }
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    home_ = fs::temp_directory_path() / ("plix-e2e-" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    readable_ = home_ / "note.txt";
+    std::ofstream(readable_) << "hello from disk";
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path write_probe(const std::string& token) {
+    fs::path probe = home_ / ("probe-" + token + ".js");
+    std::ofstream(probe) << replaced(replaced(kProbe, "@TOKEN@", token), "@READ_PATH@",
+                                     readable_.string());
+    return probe;
+  }
+
+  // One run of the program: its page's report, then the window closed by the user.
+  json run_once(const std::string& token, bool check_window) {
+    Program program(home_, write_probe(token));
+    auto until = Clock::now() + kPatience;
+    Display display;
+    EXPECT_NE(display.x, nullptr);
+    auto window = display.find("PLIX CARDWRIGHT", until);
+    EXPECT_TRUE(window) << "the window did not appear";
+    if (!window) return {};
+    if (check_window) {
+      XWindowAttributes attributes;
+      XGetWindowAttributes(display.x, *window, &attributes);
+      EXPECT_EQ(attributes.width, 1280);
+      EXPECT_EQ(attributes.height, 800);
+    }
+    auto line = program.read_line(until);
+    EXPECT_TRUE(line) << "the page sent no report";
+    json report = line ? json::parse(*line, nullptr, false) : json();
+    display.close(*window);
+    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0)
+        << "closing the window ends the program with exit code 0";
+    return report;
+  }
+
+  fs::path home_;
+  fs::path readable_;
+};
+
+TEST_F(EndToEnd, WindowPageBridgeStorageAndClose) {
+  std::string token = "token-" + std::to_string(std::random_device()());
+  json first = run_once(token, true);
+  SCOPED_TRACE(first.dump());
+  EXPECT_FALSE(first.contains("error"));
+  EXPECT_EQ(first["origin"], "plix://localhost");
+  EXPECT_EQ(first["title"], "PLIX CARDWRIGHT | Premium Bulk Printing");
+  EXPECT_EQ(first["bridge"], "object");
+  EXPECT_EQ(first["mounted"], true) << "the module script ran: it was served as JavaScript";
+  EXPECT_EQ(first["notFound"], (json{{"err", "Command save_File not found"}}));
+  EXPECT_EQ(first["argError"],
+            (json{{"err",
+                   "invalid args `path` for command `read_text_file`: command read_text_file "
+                   "missing required key path"}}));
+  // The host command ran and its answer came back: the text, or the scope's refusal.
+  const json& read = first["read"];
+  const json read_ok = {{"ok", "hello from disk"}};
+  const json read_refused = {{"err", "forbidden path: " + readable_.string()}};
+  EXPECT_TRUE(read == read_ok || read == read_refused) << read;
+  EXPECT_EQ(first["plugin"], (json{{"err", "Command write_file not allowed by ACL"}}));
+  EXPECT_EQ(first["stored"], nullptr);
+  EXPECT_EQ(first["fallbackType"], "text/html");
+  EXPECT_EQ(first["fallbackIsStartPage"], true);
+  EXPECT_EQ(first["originAfterNavigation"], "plix://localhost");
+
+  json second = run_once("second", false);
+  EXPECT_EQ(second["stored"], token) << "local storage survives a restart";
+}
+
+}  // namespace
