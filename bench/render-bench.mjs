@@ -1,7 +1,7 @@
 // Card rendering benchmark: renders and captures N cards, front and back (texts, a
 // 1200 × 1600 photo, QR, barcode), at capture scale 2 in headless Chromium, with the
 // application's own page loaded around the cards. Prints sides per second, the median
-// ms per side and the peak JS heap.
+// ms per side (and per phase: build, html2canvas capture, PNG encoding) and the peak JS heap.
 //
 //   node bench/render-bench.mjs [N]        (default 50; builds dist/ first if missing: make build)
 //
@@ -50,11 +50,18 @@ function report(label, result) {
   console.log(`${label}: ${sides} sides in ${(result.total / 1000).toFixed(2)} s = ${(sides / (result.total / 1000)).toFixed(1)} sides/s; `
     + `median ${median.toFixed(1)} ms/side (p90 ${sorted[Math.floor(sorted.length * 0.9)].toFixed(1)} ms); `
     + `peak JS heap ${(result.peakHeap / 1048576).toFixed(1)} MiB`);
+  const phase = (name) => {
+    const t = [...result.phases[name]].sort((a, b) => a - b);
+    return `${name} ${t[Math.floor(t.length / 2)].toFixed(1)}`;
+  };
+  console.log(`  median ms per phase: ${['build', 'capture', 'encode'].map(phase).join(', ')}${result.phases.encode.every((t) => t === 0) ? ' (encoding counted in capture)' : ''}`);
 }
 
 console.log(`Chromium headless, ${haveApp ? 'application page' : 'bare page'} (${pageElements} elements), ${n} cards front and back, scale 2`);
 await page.evaluate(() => window.plixRender.bench({ n: 3 })); // warm-up
 report('own capture document', await page.evaluate((count) => window.plixRender.bench({ n: count, ownDocument: true }), n));
+report('own document, front and back captured together', await page.evaluate((count) => window.plixRender.benchPaired({ n: count }), n));
+report('own document, a photo of its own per record', await page.evaluate((count) => window.plixRender.bench({ n: count, distinctPhotos: true }), n));
 report('in the page itself  ', await page.evaluate((count) => window.plixRender.bench({ n: count, ownDocument: false }), Math.min(n, 20)));
 await browser.close();
 await server.close();

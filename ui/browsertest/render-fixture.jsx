@@ -7,12 +7,19 @@ import jsQR from 'jsqr';
 import CardRenderer from '../model/CardRenderer.jsx';
 import ElementContentView from '../model/ElementContentView.jsx';
 import PhotoBorderOverlay from '../model/PhotoBorderOverlay.jsx';
-import { captureNodeToPng } from '../model/captureNodeToPng.js';
+import {
+  canvasToPng, captureNodeToCanvas, captureNodeToPng, captureNodesToPngs,
+} from '../model/captureNodeToPng.js';
+import { cardGeometry } from '../model/cardSize.js';
 import { createCaptureDocument, imagesSettled } from '../model/captureDocument.js';
+import { decodedPhoto } from '../model/decodedPhoto.js';
 import { elementOpacity, elementTransform } from '../model/cardElement.js';
 
-/** A test photo drawn on a canvas: left quarter red, middle half green, right quarter blue. */
-function makePhoto(width, height, type = 'image/jpeg') {
+/**
+ * A test photo drawn on a canvas: left quarter red, middle half green, right quarter
+ * blue; a `variant` above 0 draws a small mark of its own so each photo differs.
+ */
+function makePhoto(width, height, type = 'image/jpeg', variant = 0) {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -23,6 +30,10 @@ function makePhoto(width, height, type = 'image/jpeg') {
   ctx.fillRect(width / 4, 0, width / 2, height);
   ctx.fillStyle = '#0000ff';
   ctx.fillRect((3 * width) / 4, 0, width / 4, height);
+  if (variant > 0) {
+    ctx.fillStyle = `rgb(${variant % 256}, 255, ${(variant * 7) % 256})`;
+    ctx.fillRect(width / 2 - 20, height / 2 - 20, 40, 40);
+  }
   return canvas.toDataURL(type, 0.92);
 }
 
@@ -159,6 +170,76 @@ const fixture = {
     return captureNodeToPng(node, settings);
   },
 
+  /** Decodes one photo at several sizes: which answers are the same picture, and their pixel sizes. */
+  async decodeAtSizes() {
+    const photo = makePhoto(1200, 1600);
+    const size = ({ picture }) => [picture.width, picture.height];
+    const small = await decodedPhoto(photo, 240, 300);
+    const smallAgain = await decodedPhoto(photo, 240, 300);
+    const larger = await decodedPhoto(photo, 600, 600);
+    const beyond = await decodedPhoto(photo, 2400, 100);
+    const failed = await decodedPhoto('data:image/png;base64,AAAA', 10, 10).then(() => 'loaded', () => 'rejected');
+    return {
+      sameForSameSize: small === smallAgain,
+      otherForOtherSize: small !== larger,
+      small: size(small),
+      larger: size(larger),
+      beyond: size(beyond),
+      photoSize: [small.photoWidth, small.photoHeight],
+      failed,
+    };
+  },
+
+  /**
+   * As `bench`, with the front and back of each card side by side in the capture
+   * document and captured together; each side's time is half the card's.
+   */
+  async benchPaired({
+    n = 20, scale = 2, design = sampleDesign(false), distinctPhotos = false, keep = false,
+  } = {}) {
+    const photos = Array.from({ length: distinctPhotos ? n : 1 }, (_, i) => makePhoto(1200, 1600, 'image/jpeg', i));
+    const { boxPx } = cardGeometry({ design, side: 'front', layout: 'pvc-direct' });
+    const w = Math.ceil(boxPx.width);
+    const h = Math.ceil(boxPx.height);
+    const place = createCaptureDocument({ width: 2 * w + 40, height: h + 20 });
+    const root = createRoot(place.container);
+    const times = [];
+    const phases = { build: [], capture: [], encode: [] };
+    const kept = [];
+    let peakHeap = 0;
+    const started = performance.now();
+    for (let i = 0; i < n; i += 1) {
+      const record = sampleRecord(photos[i % photos.length], i);
+      const t0 = performance.now();
+      flushSync(() => root.render(
+        <div style={{ position: 'relative', width: 2 * w + 8, height: h }}>
+          {['front', 'back'].map((side, k) => (
+            <div key={side} data-side-slot={side} style={{ position: 'absolute', left: k * (w + 8), top: 0 }}>
+              <CardRenderer design={design} side={side} record={record} index={i} layout="pvc-direct" isFullSize forceHTML />
+            </div>
+          ))}
+        </div>,
+      ));
+      await imagesSettled(place.container);
+      const t1 = performance.now();
+      const pair = place.container.firstElementChild;
+      const sides = Array.from(pair.children, (slot) => slot.firstElementChild);
+      const pngs = await captureNodesToPngs(pair, sides, { scale, backgroundColor: '#ffffff' });
+      if (!pngs.every((png) => png.startsWith('data:image/png'))) throw new Error('capture failed');
+      if (keep && i === 0) kept.push(...pngs);
+      const t2 = performance.now();
+      times.push((t2 - t0) / 2, (t2 - t0) / 2);
+      phases.build.push((t1 - t0) / 2, (t1 - t0) / 2);
+      phases.capture.push((t2 - t1) / 2, (t2 - t1) / 2);
+      phases.encode.push(0, 0);
+      if (performance.memory) peakHeap = Math.max(peakHeap, performance.memory.usedJSHeapSize);
+    }
+    const total = performance.now() - started;
+    root.unmount();
+    place.dispose();
+    return { times, phases, total, peakHeap, kept };
+  },
+
   async size(dataUrl) {
     const img = await loadPixels(dataUrl);
     return { width: img.width, height: img.height };
@@ -201,35 +282,48 @@ const fixture = {
 
   /**
    * Renders and captures `n` cards front and back; gives the ms of every side.
-   * `ownDocument` captures each card inside a small document of its own.
+   * `ownDocument` captures each card inside a small document of its own;
+   * `distinctPhotos` gives every record a photo of its own, as a real list has.
+   * `keep` gives back the PNGs of the first card too.
    */
-  async bench({ n = 20, scale = 2, ownDocument = true } = {}) {
-    const photo = makePhoto(1200, 1600);
-    const design = sampleDesign(false);
+  async bench({
+    n = 20, scale = 2, ownDocument = true, design = sampleDesign(false), distinctPhotos = false, keep = false,
+  } = {}) {
+    const photos = Array.from({ length: distinctPhotos ? n : 1 }, (_, i) => makePhoto(1200, 1600, 'image/jpeg', i));
+    const kept = [];
     const place = ownDocument ? createCaptureDocument({ width: 600, height: 600 }) : null;
     const container = place ? place.container : mountInto('bench-card', null);
     const root = createRoot(container);
     const times = [];
+    const phases = { build: [], capture: [], encode: [] };
     let peakHeap = 0;
     const started = performance.now();
     for (let i = 0; i < n; i += 1) {
-      const record = sampleRecord(photo, i);
+      const record = sampleRecord(photos[i % photos.length], i);
       for (const side of ['front', 'back']) {
         const t0 = performance.now();
         flushSync(() => root.render(
           <CardRenderer design={design} side={side} record={record} index={i} layout="pvc-direct" isFullSize forceHTML />,
         ));
         await imagesSettled(container);
-        const png = await captureNodeToPng(container.firstElementChild, { scale, backgroundColor: '#ffffff' });
+        const t1 = performance.now();
+        const canvas = await captureNodeToCanvas(container.firstElementChild, { scale, backgroundColor: '#ffffff' });
+        const t2 = performance.now();
+        const png = canvasToPng(canvas);
         if (!png.startsWith('data:image/png')) throw new Error('capture failed');
-        times.push(performance.now() - t0);
+        if (keep && i === 0) kept.push(png);
+        const t3 = performance.now();
+        times.push(t3 - t0);
+        phases.build.push(t1 - t0);
+        phases.capture.push(t2 - t1);
+        phases.encode.push(t3 - t2);
         if (performance.memory) peakHeap = Math.max(peakHeap, performance.memory.usedJSHeapSize);
       }
     }
     const total = performance.now() - started;
     root.unmount();
     place?.dispose();
-    return { times, total, peakHeap };
+    return { times, phases, total, peakHeap, kept };
   },
 };
 

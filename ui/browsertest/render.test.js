@@ -116,3 +116,29 @@ test('captureNodeToPng of a known node gives a PNG of the node\'s size times the
     await expect(page.evaluate((d) => window.plixRender.size(d), png)).resolves.toEqual({ width: 123 * scale, height: 45 * scale });
   }
 });
+
+test('a photo is decoded once per source and size, scaled down only as far as that size is still covered', async () => {
+  const r = await page.evaluate(() => window.plixRender.decodeAtSizes());
+  expect(r.sameForSameSize).toBe(true);
+  expect(r.otherForOtherSize).toBe(true);
+  expect(r.photoSize).toEqual([1200, 1600]);
+  expect(r.small).toEqual([240, 320]); // 3:4 kept, covering 240 × 300
+  expect(r.larger).toEqual([600, 800]);
+  expect(r.beyond).toEqual([1200, 1600]); // never enlarged
+  expect(r.failed).toBe('rejected');
+});
+
+test('a barcode value CODE128 refuses is written to the console and draws no bars; the rest of the card is drawn', async () => {
+  const seen = [];
+  const listen = (m) => { if (m.type() === 'error') seen.push(m.text()); };
+  page.on('console', listen);
+  await page.evaluate(() => {
+    const design = window.plixRender.sampleDesign(false);
+    design.front.elements = design.front.elements.map((el) => (el.type === 'barcode' ? { ...el, content: 'Ω' } : el));
+    return window.plixRender.mountCard({ id: 'card-refused', side: 'front', design });
+  });
+  page.off('console', listen);
+  expect(seen.some((text) => text.startsWith('Barcode error:'))).toBe(true);
+  expect(await page.locator('#card-refused [data-barcode]').count()).toBe(0);
+  expect(await page.textContent('#card-refused')).toContain('STU-101');
+});

@@ -1,6 +1,7 @@
 // PrintElementView: one element of a card side at print scale, filled from a record.
 import { QRCodeSVG } from 'qrcode.react';
-import BarcodeView, { PRINT_BAR_SETTINGS } from './BarcodeView.jsx';
+import { PRINT_BAR_SETTINGS } from './BarcodeView.jsx';
+import BarcodePicture from './BarcodePicture.jsx';
 import PhotoBorderOverlay from './PhotoBorderOverlay.jsx';
 import RecordPhotoView from './RecordPhotoView.jsx';
 import TableView from './TableView.jsx';
@@ -13,6 +14,7 @@ import { elementClipPath, presetShapeClipPath } from './shapeGeometry.js';
 import { textBlockStyle } from './textBlockStyle.js';
 
 const FILL = { width: '100%', height: '100%' };
+const BARCODE_PADDING = 4;
 
 function isPicture(text) {
   return typeof text === 'string'
@@ -130,13 +132,13 @@ function Content({ el, record, fieldMap, elements }) {
       return (
         <div
           style={{
-            ...FILL, background: 'white', padding: '4px', boxSizing: 'border-box', display: 'flex', alignItems: 'center', justifyContent: 'center',
+            ...FILL, background: 'white', padding: `${BARCODE_PADDING}px`, boxSizing: 'border-box', display: 'flex', alignItems: 'center', justifyContent: 'center',
           }}
         >
-          <BarcodeView
+          <BarcodePicture
             value={barcodeContent(filledText(el, record, fieldMap, elements))}
-            width={el.width}
-            height={el.height}
+            width={Math.max(0, (Number(el.width) || 0) - 2 * BARCODE_PADDING)}
+            height={Math.max(0, (Number(el.height) || 0) - 2 * BARCODE_PADDING)}
             {...PRINT_BAR_SETTINGS}
           />
         </div>

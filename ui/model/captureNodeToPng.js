@@ -21,8 +21,37 @@ export function captureNodeToCanvas(node, settings = {}) {
   return html2canvas(node, options);
 }
 
+/** A canvas as a PNG data URL; `quality` is passed on when given. */
+export function canvasToPng(canvas, quality) {
+  return quality === undefined ? canvas.toDataURL('image/png') : canvas.toDataURL('image/png', quality);
+}
+
 /** Renders `node` and gives the image as a PNG data URL (settings as `captureNodeToCanvas`, plus `quality`). */
 export async function captureNodeToPng(node, settings = {}) {
   const canvas = await captureNodeToCanvas(node, settings);
-  return settings.quality === undefined ? canvas.toDataURL('image/png') : canvas.toDataURL('image/png', settings.quality);
+  return canvasToPng(canvas, settings.quality);
+}
+
+/**
+ * Renders `container` once and gives a PNG data URL for each of `nodes` inside it,
+ * each of the size `captureNodeToPng` gives for that node alone. Every capture
+ * carries a fixed cost (the library waits about 50 ms for its copy of the document
+ * to load), so the front and back of a card captured together pay it once. Place
+ * each node at whole CSS pixels and apart from the others, so that each image is
+ * the node as it is captured alone.
+ */
+export async function captureNodesToPngs(container, nodes, settings = {}) {
+  const canvas = await captureNodeToCanvas(container, settings);
+  const scale = settings.scale ?? 1;
+  const origin = container.getBoundingClientRect();
+  return nodes.map((node) => {
+    const box = node.getBoundingClientRect();
+    const part = container.ownerDocument.createElement('canvas');
+    part.width = Math.floor(Math.ceil(box.width) * scale);
+    part.height = Math.floor(Math.ceil(box.height) * scale);
+    const ctx = part.getContext('2d');
+    ctx.drawImage(canvas, Math.round((box.left - origin.left) * scale), Math.round((box.top - origin.top) * scale),
+      part.width, part.height, 0, 0, part.width, part.height);
+    return canvasToPng(part, settings.quality);
+  });
 }

@@ -1,20 +1,16 @@
 // processPhotoImage: fits a photo into its frame once, on a canvas 6 times the frame,
 // and gives the result as a PNG picture. Never rejects: on any failure the source
 // comes back unchanged and the caller shows it as it is.
+import { decodedPhoto } from './decodedPhoto.js';
+import { createKeptPictures } from './keptPictures.js';
 import {
   coverFit, photoBorderOutline, photoCanvasSize, photoClipOutline, PHOTO_SUPERSAMPLING, zoomAndShift,
 } from './photoFitting.js';
 
-function loadImage(source) {
-  return new Promise((resolve, reject) => {
-    const image = new Image();
-    // A server that permits it gives a picture the canvas may read back.
-    if (!source.startsWith('data:')) image.crossOrigin = 'anonymous';
-    image.onload = () => resolve(image);
-    image.onerror = () => reject(new Error('photo did not load'));
-    image.src = source;
-  });
-}
+/** Fitted photos kept: the preview, the print and the generation of a record fit the same photo alike. */
+export const FITTED_PHOTOS_KEPT = 12;
+
+const fitted = createKeptPictures(FITTED_PHOTOS_KEPT);
 
 function outlinePath(ctx, outline, canvasWidth, canvasHeight, cornerRadius) {
   ctx.beginPath();
@@ -46,13 +42,25 @@ function outlinePath(ctx, outline, canvasWidth, canvasHeight, cornerRadius) {
  * @param {number} [cornerRadius=0] `borderRadius` of a "rect" frame, design pixels
  * @returns {Promise<string>} PNG data URL, or the source unchanged
  */
-export async function processPhotoImage(source, width, height, shape = 'rect', zoom = 1, shiftX = 0, shiftY = 0,
+export function processPhotoImage(source, width, height, shape = 'rect', zoom = 1, shiftX = 0, shiftY = 0,
   borderWidth = 0, borderColor = '#000000', cornerRadius = 0) {
+  const settings = [width, height, shape, zoom, shiftX, shiftY, borderWidth, borderColor, cornerRadius];
+  const key = `${JSON.stringify(settings)} ${source}`;
+  return fitted.get(key, () => fitPhoto(source, ...settings)).then((png) => {
+    if (png !== null) return png;
+    fitted.forget(key); // not kept: the next call tries again
+    return source;
+  });
+}
+
+/** The fitted photo as a PNG data URL, or null when the photo cannot be fitted. */
+async function fitPhoto(source, width, height, shape, zoom, shiftX, shiftY, borderWidth, borderColor, cornerRadius) {
   try {
     const frameShape = shape || 'rect';
-    const image = await loadImage(source);
     const { width: cw, height: ch } = photoCanvasSize(width, height, frameShape);
-    if (cw <= 0 || ch <= 0 || !image.naturalWidth || !image.naturalHeight) return source;
+    if (cw <= 0 || ch <= 0) return null;
+    const z = Number(zoom) || 1;
+    const { picture, photoWidth, photoHeight } = await decodedPhoto(source, cw * Math.max(1, z), ch * Math.max(1, z));
     const canvas = document.createElement('canvas');
     canvas.width = cw;
     canvas.height = ch;
@@ -64,9 +72,9 @@ export async function processPhotoImage(source, width, height, shape = 'rect', z
     ctx.save();
     outlinePath(ctx, photoClipOutline(frameShape, cw, ch), cw, ch, radius);
     ctx.clip();
-    const fitted = coverFit(image.naturalWidth, image.naturalHeight, cw, ch);
-    const placed = zoomAndShift(fitted, cw, ch, Number(zoom) || 1, Number(shiftX) || 0, Number(shiftY) || 0);
-    ctx.drawImage(image, placed.x, placed.y, placed.width, placed.height);
+    const covered = coverFit(photoWidth, photoHeight, cw, ch);
+    const placed = zoomAndShift(covered, cw, ch, z, Number(shiftX) || 0, Number(shiftY) || 0);
+    ctx.drawImage(picture, placed.x, placed.y, placed.width, placed.height);
     ctx.restore();
 
     if (Number(borderWidth) > 0) {
@@ -80,6 +88,6 @@ export async function processPhotoImage(source, width, height, shape = 'rect', z
     }
     return canvas.toDataURL('image/png');
   } catch {
-    return source;
+    return null;
   }
 }
