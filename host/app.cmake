@@ -40,14 +40,19 @@ add_library(plix_shell STATIC
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
-add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp)
+add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_dialogs.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher.cpp)
 target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKITGTK)
 
 add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)
 target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
 
+# The platform plug-ins behind the access grants.
+add_library(plix_host_plugins STATIC ${PLIX_HOST_DIR}/src/host_plugins.cpp)
+target_link_libraries(plix_host_plugins PUBLIC plix_shell plix_plugins)
+
 add_library(plix_host STATIC ${PLIX_HOST_DIR}/src/lib.cpp ${PLIX_HOST_DIR}/src/startup_thread.cpp)
-target_link_libraries(plix_host PUBLIC plix_dispatch plix_shell_gtk plix_embedded_ui)
+target_link_libraries(plix_host PUBLIC plix_dispatch plix_host_plugins plix_shell_gtk plix_embedded_ui)
 
 add_executable(plix-cardwright WIN32 ${PLIX_HOST_DIR}/src/main.cpp)
 if(WIN32)
@@ -60,10 +65,12 @@ target_link_libraries(plix-cardwright PRIVATE plix_host)
 # ---- Tests ----
 add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/config/app_config_test.cpp ${PLIX_HOST_DIR}/src/shell/embedded_files_test.cpp ${PLIX_HOST_DIR}/src/shell/bridge_test.cpp
-  ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp)
+  ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
+  ${PLIX_HOST_DIR}/src/host_plugins_test.cpp)
 target_link_libraries(host_unit_tests PRIVATE plix_host GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
+  PLIX_SCOPE_CASES="${PLIX_HOST_DIR}/../ui/platform/scopeCases.json"
   PLIX_UI_DIST="${PLIX_UI_DIST}"
   PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
 add_dependencies(host_unit_tests plix-cardwright)

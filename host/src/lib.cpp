@@ -8,38 +8,12 @@
 #include <vector>
 
 #include "dispatch.hpp"
+#include "host_plugins.hpp"
 #include "shell/app.hpp"
+#include "shell/native_services.hpp"
 #include "startup_thread.hpp"
 
 namespace plix {
-namespace {
-
-// Stands in for a platform plug-in whose operations are not wired in yet; the access check
-// refuses every call before it could get here.
-class UnwiredPlugin final : public shell::Plugin {
- public:
-  explicit UnwiredPlugin(std::string name) : name_(std::move(name)) {}
-  std::string_view name() const override { return name_; }
-  Result<nlohmann::json> call(std::string_view op, const nlohmann::json&,
-                              shell::CallContext&) override {
-    return Result<nlohmann::json>::failure("Command " + std::string(op) + " not found");
-  }
-
- private:
-  std::string name_;
-};
-
-// The six platform plug-ins in their registration order: self-update, child processes and
-// shell open, native dialogs, operating-system facts, scoped file system, opener.
-std::vector<std::unique_ptr<shell::Plugin>> platform_plugins() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  for (const char* name : {"updater", "shell", "dialog", "os", "fs", "opener"}) {
-    plugins.push_back(std::make_unique<UnwiredPlugin>(name));
-  }
-  return plugins;
-}
-
-}  // namespace
 
 namespace startup {
 
@@ -71,10 +45,21 @@ config::AppContext build_context_on_startup_thread(shell::EmbeddedFiles files,
 
 void run_host() {
   shell::AppBuilder builder;
-  for (auto& plugin : platform_plugins()) builder.plugin(std::move(plugin));
+  auto services = std::make_shared<host::PlatformServices>(
+      shell::native_dialogs(), plugins::Launcher{.open = shell::open_with_default_handler,
+                                                 .reveal = shell::reveal_in_file_manager});
+  for (auto& plugin : host::platform_plugins(services)) builder.plugin(std::move(plugin));
   builder.invoke_handler(dispatch_command);
   shell::EmbeddedFiles files(shell::built_in_file_table());
   config::AppContext context = startup::build_context_on_startup_thread(std::move(files));
+  // The grants, the known folders and the file-system scope are in force before the window's
+  // page loads; the host's file commands ask the same scope as the file-system plug-in.
+  if (auto installed = services->install(context.config); !installed) {
+    startup::fatal("error while running webhost application: " + installed.error());
+  }
+  builder.access_check(host::access_check(services->authority()));
+  builder.path_scope(services->fs_scope());
+  for (auto& plugin : host::core_plugins(services)) builder.plugin(std::move(plugin));
   auto app = std::move(builder).build(std::move(context));
   if (!app) startup::fatal("error while running webhost application: " + app.error());
   app.value()->run();

@@ -18,10 +18,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Xlib last: its macros would clash with names in the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -52,7 +55,7 @@ constexpr const char* kProbe = R"JS(
     out.notFound = await settle(host.invoke('save_File', { path: '/tmp/x', content: [] }));
     out.argError = await settle(host.invoke('read_text_file', {}));
     out.read = await settle(host.invoke('read_text_file', { path: '@READ_PATH@' }));
-    out.plugin = await settle(host.invoke('plugin:fs|write_file', { path: '/tmp/x', data: '' }));
+    out.plugin = await settle(host.invoke('plugin:fs|write_file', { path: '@OUTSIDE@', data: '' }));
     out.stored = localStorage.getItem('plix-e2e');
     localStorage.setItem('plix-e2e', '@TOKEN@');
     const missing = await fetch('/no/such/page');
@@ -65,6 +68,40 @@ constexpr const char* kProbe = R"JS(
     out.error = String(error);
   }
   report(out);
+})();
+)JS";
+
+// The plug-ins as the page reaches them in the real window: the file system under Documents,
+// the scopes and grants refusing, and message boxes that do not hold up the page's script.
+constexpr const char* kPluginProbe = R"JS(
+(async () => {
+  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+  const settle = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+  const out = {};
+  try {
+    const host = window.__PLIX_HOST__;
+    const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
+    const folder = docs + '/PLIX CARDWRIGHT/Generated Cards';
+    const file = folder + '/rec_1_Front.png';
+    out.documents = docs;
+    out.mkdir = await settle(host.invoke('plugin:fs|mkdir', { path: folder, options: { recursive: true } }));
+    out.write = await settle(host.invoke('plugin:fs|write_file', { path: file, data: btoa('PNG card') }));
+    out.list = await settle(host.invoke('plugin:fs|read_dir', { path: folder }));
+    out.read = await settle(host.invoke('plugin:fs|read_file', { path: file }).then(atob));
+    out.remove = await settle(host.invoke('plugin:fs|remove', { path: file }));
+    out.existsAfter = await settle(host.invoke('plugin:fs|exists', { path: file }));
+    out.outside = await settle(host.invoke('plugin:fs|write_text_file', { path: '@OUTSIDE@', data: 'x' }));
+    out.execute = await settle(host.invoke('plugin:shell|execute', { program: 'fc-list', args: [] }));
+    alert('Cards are ready');
+    out.afterAlert = true;
+    report(out);
+    // Answered only when the test closes its box.
+    const answer = await settle(host.invoke('plugin:dialog|message', { message: 'Close me?', buttons: 'YesNo' }));
+    report({ answer });
+  } catch (error) {
+    out.error = String(error);
+    report(out);
+  }
 })();
 )JS";
 
@@ -84,15 +121,27 @@ class Program {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string data = "XDG_DATA_HOME=" + (home / "data").string();
-    std::string cache = "XDG_CACHE_HOME=" + (home / "cache").string();
-    std::string script = "PLIX_AUTOMATION_SCRIPT=" + probe.string();
-    std::vector<std::string> env{data, cache, script};
+    // The program's known folders all lie in the test's folder: Documents under its home, and
+    // a temporary folder of its own, so that the rest of the test's folder is outside every
+    // file-system scope.
+    const std::pair<const char*, fs::path> folders[] = {{"HOME", home / "home"},
+                                                        {"XDG_CONFIG_HOME", home / "config"},
+                                                        {"XDG_DATA_HOME", home / "data"},
+                                                        {"XDG_CACHE_HOME", home / "cache"},
+                                                        {"TMPDIR", home / "tmp"}};
+    std::vector<std::string> env{"PLIX_AUTOMATION_SCRIPT=" + probe.string()};
+    for (const auto& [name, folder] : folders) {
+      fs::create_directories(folder);
+      env.push_back(std::string(name) + "=" + folder.string());
+    }
+    fs::create_directories(home / "home/Documents");
     for (char** e = environ; *e; ++e) {
       std::string_view entry(*e);
-      if (!entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("XDG_CACHE_HOME=")) {
-        env.emplace_back(entry);
+      bool replaced = false;
+      for (const auto& [name, folder] : folders) {
+        replaced = replaced || entry.starts_with(std::string(name) + "=");
       }
+      if (!replaced) env.emplace_back(entry);
     }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -182,8 +231,10 @@ struct Display {
       if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i) {
           XWindowAttributes attributes;
+          Window owner = 0;
           if (XGetWindowAttributes(x, children[i], &attributes) &&
-              attributes.map_state == IsViewable && title_of(children[i]) == title) {
+              attributes.map_state == IsViewable && title_of(children[i]) == title &&
+              !XGetTransientForHint(x, children[i], &owner)) {
             found = children[i];
           }
         }
@@ -193,6 +244,26 @@ struct Display {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
+  }
+
+  // The mapped windows that stand over `owner`: its dialogs and message boxes.
+  std::vector<Window> dialogs_of(Window owner) {
+    std::vector<Window> out;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        Window over = 0;
+        if (XGetWindowAttributes(x, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XGetTransientForHint(x, children[i], &over) &&
+            over == owner) {
+          out.push_back(children[i]);
+        }
+      }
+      if (children) XFree(children);
+    }
+    return out;
   }
 
   // Closes the window as its close button does.
@@ -223,8 +294,9 @@ class EndToEnd : public ::testing::Test {
 
   fs::path write_probe(const std::string& token) {
     fs::path probe = home_ / ("probe-" + token + ".js");
-    std::ofstream(probe) << replaced(replaced(kProbe, "@TOKEN@", token), "@READ_PATH@",
-                                     readable_.string());
+    std::ofstream(probe) << replaced(
+        replaced(replaced(kProbe, "@TOKEN@", token), "@READ_PATH@", readable_.string()),
+        "@OUTSIDE@", outside());
     return probe;
   }
 
@@ -252,6 +324,9 @@ class EndToEnd : public ::testing::Test {
     return report;
   }
 
+  // A path in no file-system scope.
+  std::string outside() const { return (home_ / "outside.bin").string(); }
+
   fs::path home_;
   fs::path readable_;
 };
@@ -275,7 +350,7 @@ TEST_F(EndToEnd, WindowPageBridgeStorageAndClose) {
   const json read_ok = {{"ok", "hello from disk"}};
   const json read_refused = {{"err", "forbidden path: " + readable_.string()}};
   EXPECT_TRUE(read == read_ok || read == read_refused) << read;
-  EXPECT_EQ(first["plugin"], (json{{"err", "Command write_file not allowed by ACL"}}));
+  EXPECT_EQ(first["plugin"], (json{{"err", "forbidden path: " + outside()}}));
   EXPECT_EQ(first["stored"], nullptr);
   EXPECT_EQ(first["fallbackType"], "text/html");
   EXPECT_EQ(first["fallbackIsStartPage"], true);
@@ -283,6 +358,59 @@ TEST_F(EndToEnd, WindowPageBridgeStorageAndClose) {
 
   json second = run_once("second", false);
   EXPECT_EQ(second["stored"], token) << "local storage survives a restart";
+}
+
+TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
+  fs::path probe = home_ / "plugin-probe.js";
+  std::ofstream(probe) << replaced(kPluginProbe, "@OUTSIDE@", outside());
+  Program program(home_, probe);
+  auto until = Clock::now() + kPatience;
+  Display display;
+  ASSERT_NE(display.x, nullptr);
+  auto window = display.find("PLIX CARDWRIGHT", until);
+  ASSERT_TRUE(window) << "the window did not appear";
+
+  auto line = program.read_line(until);
+  ASSERT_TRUE(line) << "the page sent no report";
+  json report = json::parse(*line, nullptr, false);
+  SCOPED_TRACE(report.dump());
+  const fs::path documents = home_ / "home/Documents";
+  EXPECT_EQ(report["documents"], documents.string());
+  EXPECT_EQ(report["mkdir"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(report["write"], (json{{"ok", nullptr}}));
+  ASSERT_TRUE(report["list"]["ok"].is_array());
+  ASSERT_EQ(report["list"]["ok"].size(), 1u);
+  EXPECT_EQ(report["list"]["ok"][0]["name"], "rec_1_Front.png");
+  // U+0089 first, as a PNG starts with the byte 0x89.
+  EXPECT_EQ(report["read"], (json{{"ok", "\xC2\x89PNG card"}}));
+  EXPECT_EQ(report["remove"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(report["existsAfter"], (json{{"ok", false}}));
+  EXPECT_TRUE(fs::is_directory(documents / "PLIX CARDWRIGHT/Generated Cards"));
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/rec_1_Front.png"));
+  EXPECT_EQ(report["outside"], (json{{"err", "forbidden path: " + outside()}}));
+  EXPECT_FALSE(fs::exists(outside()));
+  EXPECT_EQ(report["execute"], (json{{"err", "Command plugin:shell|execute not allowed by ACL"}}));
+  EXPECT_EQ(report["afterAlert"], true) << "the alert held up the page's script";
+
+  // The alert's box and the question's box stand over the window at the same time: neither
+  // waited for the other.
+  std::vector<Window> boxes;
+  while (Clock::now() < until && (boxes = display.dialogs_of(*window)).size() < 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(boxes.size(), 2u) << "the message boxes did not appear";
+  // Closed as the user would: only the box on top takes the close, then the one under it.
+  while (Clock::now() < until && !(boxes = display.dialogs_of(*window)).empty()) {
+    for (Window box : boxes) display.close(box);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(boxes.empty()) << "a message box did not close";
+  auto answer = program.read_line(Clock::now() + std::chrono::seconds(10));
+  ASSERT_TRUE(answer) << "closing the question's box did not answer the page";
+  EXPECT_EQ(json::parse(*answer, nullptr, false), (json{{"answer", {{"ok", "No"}}}}));
+
+  display.close(*window);
+  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
 }
 
 }  // namespace

@@ -174,12 +174,12 @@ export function createFakeHost(options = {}) {
   };
   const pluginOverrides = {};
 
-  // The host commands write and read without the plug-ins' scopes, as the host does.
+  // The host's file commands need no grant, but ask the same file-system scope as the
+  // plug-in, as the host does.
   const hostCommands = {
-    save_file: ({ path, content }) => tree.operations.writeBytes(syntax.normalize(path), Uint8Array.from(content)),
-    save_text_file: ({ path, content }) =>
-      tree.operations.writeBytes(syntax.normalize(path), new TextEncoder().encode(content)),
-    read_text_file: ({ path }) => decodeUtf8(tree.operations.readBytes(syntax.normalize(path))),
+    save_file: ({ path, content }) => tree.operations.writeBytes(inScope(path), Uint8Array.from(content)),
+    save_text_file: ({ path, content }) => tree.operations.writeBytes(inScope(path), new TextEncoder().encode(content)),
+    read_text_file: ({ path }) => decodeUtf8(tree.operations.readBytes(inScope(path))),
     reveal_in_folder: () => null,
     open_browser_url: () => null,
     install_downloaded_exe: () => null,

@@ -89,16 +89,35 @@ describe('the in-memory platform', () => {
     ]);
   });
 
-  it('runs host commands without the scopes, logs them and takes replacements', async () => {
-    const platform = installFakePlatform({ files: { '/srv/t/.keep': '' } });
-    await invokeHost('save_text_file', { path: '/srv/t/a.json', content: '{}' });
-    expect(platform.files.readText('/srv/t/a.json')).toBe('{}');
+  it('runs host commands without a grant, logs them and takes replacements', async () => {
+    const platform = installFakePlatform();
+    await invokeHost('save_text_file', { path: `${platform.documentDir}/a.json`, content: '{}' });
+    expect(platform.files.readText(`${platform.documentDir}/a.json`)).toBe('{}');
     platform.setHostCommand('download_and_run_installer', () => {
       throw 'Download failed';
     });
     await expect(invokeHost('download_and_run_installer', { url: 'https://x/s.exe' })).rejects.toThrow('Download failed');
     await expect(invokeHost('no_such_command', {})).rejects.toThrow('Command no_such_command not found');
     expect(platform.hostCalls.map((c) => c.command)).toEqual(['save_text_file', 'download_and_run_installer', 'no_such_command']);
+  });
+
+  it.each([
+    ['save_text_file', { path: '/srv/t/a.json', content: '{}' }],
+    ['save_file', { path: '/srv/t/a.png', content: [137, 80] }],
+    ['read_text_file', { path: '/srv/t/old.json' }],
+    ['save_text_file', { path: '/home/user/Documents/../a.json', content: '{}' }],
+  ])('refuses %s outside the file-system scope, as the host does', async (command, args) => {
+    const platform = installFakePlatform({ files: { '/srv/t/old.json': '{}' } });
+    await expect(invokeHost(command, args)).rejects.toThrow(new Error(`forbidden path: ${args.path}`));
+    expect(platform.files.list('/srv/t')).toEqual(['/srv/t/old.json']);
+    expect(platform.files.exists('/home/user/a.json')).toBe(false);
+  });
+
+  it('lets the host file commands write where the user chose in the save dialog', async () => {
+    const platform = installFakePlatform({ files: { '/srv/t/.keep': '' }, dialogAnswers: ['/srv/t/Data.xlsx'] });
+    const chosen = await dialog.save({ defaultPath: 'Data.xlsx' });
+    await invokeHost('save_file', { path: chosen, content: [80, 75] });
+    expect(platform.files.read('/srv/t/Data.xlsx')).toEqual(new Uint8Array([80, 75]));
   });
 
   it('lets a test make one operation fail', async () => {

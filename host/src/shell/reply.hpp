@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ class Reply {
 
   explicit Reply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
 
-  void resolve(const nlohmann::json& value) const { send(true, value.dump()); }
+  void resolve(const nlohmann::json& value) const { send(true, json_text(value)); }
   void reject(std::string error) const { send(false, std::move(error)); }
   bool answered() const { return state_->answered.load(); }
 
@@ -33,6 +34,19 @@ class Reply {
     Sink sink;
     std::atomic<bool> answered{false};
   };
+  // A file's bytes come back as one long base64 text, which needs no escaping: it is written
+  // as it is, without the per-character pass of the general writer.
+  static std::string json_text(const nlohmann::json& value) {
+    if (value.is_string()) {
+      const auto& text = value.get_ref<const std::string&>();
+      if (std::all_of(text.begin(), text.end(), [](unsigned char c) {
+            return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+          })) {
+        return '"' + text + '"';
+      }
+    }
+    return value.dump();
+  }
   void send(bool ok, std::string text) const {
     if (state_->answered.exchange(true)) return;
     state_->sink(ok, std::move(text));

@@ -9,6 +9,7 @@
 
 #include "shell/app.hpp"
 #include "shell/backend/gtk/bridge_script.hpp"
+#include "shell/backend/gtk/main_window.hpp"
 #include "shell/bridge.hpp"
 
 namespace plix::shell {
@@ -270,8 +271,13 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
     g_object_unref(icon);
   }
   gtk_container_add(GTK_CONTAINER(s.window), GTK_WIDGET(s.view));
+  gtk::main_window() = GTK_WINDOW(s.window);
   // Closing the window ends the event loop, and with it the program.
-  g_signal_connect(s.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(s.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {
+                     gtk::main_window() = nullptr;
+                     gtk_main_quit();
+                   }),
+                   nullptr);
 
   std::string start = std::string(kAppOrigin) + "/" + main.url;
   webkit_web_view_load_uri(s.view, start.c_str());

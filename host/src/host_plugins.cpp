@@ -1,0 +1,286 @@
+#include "host_plugins.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "acl/grants.hpp"
+#include "plugins/args.hpp"
+#include "plugins/dialog_picks.hpp"
+#include "plugins/plugin_table.hpp"
+#include "shell/command_call.hpp"
+
+namespace plix::host {
+namespace {
+
+using nlohmann::json;
+
+// The shell plug-in's page script: a link with target "_blank" to an http, https, mailto or
+// tel address goes to the system's default handler through the shell's open, not into the
+// window.
+constexpr const char* kShellLinkScript = R"JS(
+(() => {
+  const host = window.__PLIX_HOST__;
+  if (!host) return;
+  const external = ['http://', 'https://', 'mailto:', 'tel:'];
+  document.addEventListener('click', (event) => {
+    const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
+    if (!link || link.target !== '_blank') return;
+    const address = link.href;
+    if (!external.some((start) => address.startsWith(start))) return;
+    event.preventDefault();
+    host.invoke('plugin:shell|open', { path: address }).catch(() => {});
+  });
+})();
+)JS";
+
+// The opener plug-in's page script: a primary-button click without Meta or Alt on a link to an
+// http, https, mailto or tel address, whose target is "_blank" or with Ctrl or Shift held,
+// goes to the system's default handler. A click an earlier handler cancelled is left alone,
+// so "_blank" links are the shell plug-in's, whose script runs first.
+constexpr const char* kOpenerLinkScript = R"JS(
+(() => {
+  const host = window.__PLIX_HOST__;
+  if (!host) return;
+  const protocols = ['http:', 'https:', 'mailto:', 'tel:'];
+  document.addEventListener('click', (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
+    if (!link) return;
+    let url;
+    try {
+      url = new URL(link.href);
+    } catch {
+      return;
+    }
+    if (!protocols.includes(url.protocol)) return;
+    if (link.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    event.preventDefault();
+    host.invoke('plugin:opener|open_url', { url: url.href }).catch(() => {});
+  });
+})();
+)JS";
+
+// The dialog plug-in's page script: every alert becomes a native message box, and returns at
+// once instead of holding the page's script until the box is closed.
+constexpr const char* kAlertScript = R"JS(
+(() => {
+  const host = window.__PLIX_HOST__;
+  if (!host) return;
+  window.alert = function alert(message) {
+    const text = arguments.length === 0 ? '' : String(message);
+    host.invoke('plugin:dialog|message', { message: text, kind: 'info', buttons: 'Ok' }).catch(() => {});
+  };
+})();
+)JS";
+
+acl::CallSite site_of(const shell::CallContext& ctx) {
+  return acl::CallSite{ctx.window_label(), "", ctx.origin()};
+}
+
+std::string operation_name(std::string_view plugin, std::string_view op) {
+  return "plugin:" + std::string(plugin) + "|" + std::string(op);
+}
+
+// A plug-in whose operations are the plug-in table's. The bridge's access check has already
+// passed; the grants are asked once more here for the scopes they hand to the operation.
+class TablePlugin : public shell::Plugin {
+ public:
+  enum class Thread { web_view, worker };
+
+  TablePlugin(std::string name, std::shared_ptr<const PlatformServices> services,
+              Thread thread = Thread::web_view, std::string script = {})
+      : name_(std::move(name)),
+        services_(std::move(services)),
+        thread_(thread),
+        script_(std::move(script)) {}
+
+  std::string_view name() const override { return name_; }
+  std::string init_script() const override { return script_; }
+
+  Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
+    std::string operation = operation_name(name_, op);
+    auto scopes = services_->authority().check(operation, site_of(ctx));
+    if (!scopes) return Result<json>::failure(scopes.error());
+    if (thread_ == Thread::web_view) {
+      return plugins::call_plugin(services_->env(), scopes.value(), operation, args);
+    }
+    // Disk work runs off the thread of the web view, so the window stays responsive while the
+    // generator writes thousands of files.
+    shell::spawn_task([services = services_, scopes = std::move(scopes).value(),
+                       operation = std::move(operation), args, reply = ctx.defer()] {
+      auto answer = plugins::call_plugin(services->env(), scopes, operation, args);
+      if (answer) {
+        reply.resolve(answer.value());
+      } else {
+        reply.reject(answer.error());
+      }
+    });
+    return json();
+  }
+
+ private:
+  std::string name_;
+  std::shared_ptr<const PlatformServices> services_;
+  Thread thread_;
+  std::string script_;
+};
+
+std::string optional_text(const json& args, std::string_view name, std::string fallback = {}) {
+  auto found = args.find(name);
+  return found != args.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+bool optional_flag(const json& args, std::string_view name) {
+  auto found = args.find(name);
+  return found != args.end() && found->is_boolean() && found->get<bool>();
+}
+
+Result<shell::MessageBoxRequest> message_request(const json& args) {
+  using Out = Result<shell::MessageBoxRequest>;
+  auto message = plugins::text_arg(args, "message");
+  if (!message) return Out::failure(message.error());
+  shell::MessageBoxRequest request;
+  request.message = message.value();
+  request.title = optional_text(args, "title");
+  request.kind = optional_text(args, "kind", "info");
+  request.buttons = optional_text(args, "buttons", "Ok");
+  constexpr std::array<std::string_view, 3> kinds{"info", "warning", "error"};
+  constexpr std::array<std::string_view, 4> choices{"Ok", "OkCancel", "YesNo", "YesNoCancel"};
+  if (std::find(kinds.begin(), kinds.end(), request.kind) == kinds.end()) {
+    return Out::failure("invalid argument `kind`: expected info, warning or error");
+  }
+  if (std::find(choices.begin(), choices.end(), request.buttons) == choices.end()) {
+    return Out::failure("invalid argument `buttons`: expected Ok, OkCancel, YesNo or YesNoCancel");
+  }
+  return request;
+}
+
+Result<shell::FileDialogRequest> file_request(const json& args, bool save) {
+  using Out = Result<shell::FileDialogRequest>;
+  shell::FileDialogRequest request;
+  request.save = save;
+  request.title = optional_text(args, "title");
+  request.default_path = optional_text(args, "defaultPath");
+  request.multiple = !save && optional_flag(args, "multiple");
+  request.directory = !save && optional_flag(args, "directory");
+  auto filters = args.find("filters");
+  if (filters != args.end() && !filters->is_null()) {
+    if (!filters->is_array()) return Out::failure("invalid argument `filters`: expected a list");
+    for (const json& filter : *filters) {
+      shell::FileFilter out;
+      if (!filter.is_object() || !filter.contains("extensions") ||
+          !filter["extensions"].is_array()) {
+        return Out::failure("invalid argument `filters`: each needs a list of extensions");
+      }
+      out.name = optional_text(filter, "name");
+      for (const json& extension : filter["extensions"]) {
+        if (extension.is_string()) out.extensions.push_back(extension.get<std::string>());
+      }
+      request.filters.push_back(std::move(out));
+    }
+  }
+  return request;
+}
+
+// Message boxes and the open and save dialogs of the window system. Each answers when its
+// dialog closes; the page's script goes on meanwhile.
+class DialogPlugin final : public shell::Plugin {
+ public:
+  explicit DialogPlugin(std::shared_ptr<const PlatformServices> services)
+      : services_(std::move(services)) {}
+
+  std::string_view name() const override { return "dialog"; }
+  std::string init_script() const override { return kAlertScript; }
+
+  Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
+    auto granted = services_->authority().check(operation_name("dialog", op), site_of(ctx));
+    if (!granted) return Result<json>::failure(granted.error());
+    const json& named = args.is_object() ? args : json::object();
+    if (op == "message") {
+      auto request = message_request(named);
+      if (!request) return Result<json>::failure(request.error());
+      services_->dialogs().message(
+          request.value(), [reply = ctx.defer()](std::string pressed) { reply.resolve(pressed); });
+      return json();
+    }
+    if (op == "open" || op == "save") {
+      auto request = file_request(named, op == "save");
+      if (!request) return Result<json>::failure(request.error());
+      auto kind = request.value().directory ? plugins::PickKind::folders : plugins::PickKind::files;
+      services_->dialogs().file(request.value(),
+                                [services = services_, kind, reply = ctx.defer()](json answer) {
+                                  // What the user picked may be read and written for the rest of
+                                  // the run.
+                                  plugins::record_dialog_pick(*services->fs_scope(), answer, kind);
+                                  reply.resolve(answer);
+                                });
+      return json();
+    }
+    return Result<json>::failure("unknown command " + std::string(op));
+  }
+
+ private:
+  std::shared_ptr<const PlatformServices> services_;
+};
+
+}  // namespace
+
+PlatformServices::PlatformServices(shell::NativeDialogs dialogs, plugins::Launcher launcher)
+    : dialogs_(std::move(dialogs)),
+      launcher_(std::move(launcher)),
+      authority_(acl::build_resolved_grants(), std::string(kAppOrigin)) {}
+
+Result<void> PlatformServices::install(const config::AppConfiguration& config) {
+  const json& plugins = config.plugins;
+  json updater = plugins.is_object() && plugins.contains("updater") ? plugins["updater"] : json();
+  return install(acl::KnownFolders::from_environment(config.identity.identifier), updater);
+}
+
+Result<void> PlatformServices::install(acl::KnownFolders folders, const json& updater_settings) {
+  auto updater = plugins::UpdaterSettings::from_json(updater_settings);
+  if (!updater) return Result<void>::failure("updater: " + updater.error());
+  updater_ = std::move(updater).value();
+  folders_ = std::move(folders);
+  fs_scope_ = std::make_shared<acl::FsScope>(authority_.grants().global_scopes.at("fs"), folders_);
+  env_.emplace(plugins::PluginEnv{*fs_scope_, folders_, launcher_});
+  return {};
+}
+
+shell::AccessCheck access_check(const acl::AccessAuthority& authority) {
+  return [&authority](const shell::PluginCall& call) -> std::optional<std::string> {
+    auto granted = authority.check(operation_name(call.plugin, call.op),
+                                   acl::CallSite{call.window_label, "", call.origin});
+    if (granted) return std::nullopt;
+    return granted.error();
+  };
+}
+
+std::vector<std::unique_ptr<shell::Plugin>> platform_plugins(
+    std::shared_ptr<const PlatformServices> services) {
+  using Thread = TablePlugin::Thread;
+  std::vector<std::unique_ptr<shell::Plugin>> out;
+  // Registered with the configuration's endpoint and key; nothing calls it, and its granted
+  // operations answer that they are not offered here.
+  out.push_back(std::make_unique<TablePlugin>("updater", services));
+  out.push_back(
+      std::make_unique<TablePlugin>("shell", services, Thread::web_view, kShellLinkScript));
+  out.push_back(std::make_unique<DialogPlugin>(services));
+  out.push_back(std::make_unique<TablePlugin>("os", services));
+  out.push_back(std::make_unique<TablePlugin>("fs", services, Thread::worker));
+  out.push_back(
+      std::make_unique<TablePlugin>("opener", services, Thread::web_view, kOpenerLinkScript));
+  return out;
+}
+
+std::vector<std::unique_ptr<shell::Plugin>> core_plugins(
+    std::shared_ptr<const PlatformServices> services) {
+  std::vector<std::unique_ptr<shell::Plugin>> out;
+  for (const char* name :
+       {"app", "event", "image", "menu", "path", "resources", "tray", "webview", "window"}) {
+    out.push_back(std::make_unique<TablePlugin>(name, services));
+  }
+  return out;
+}
+
+}  // namespace plix::host

@@ -1,0 +1,288 @@
+// The platform plug-ins as the bridge reaches them: the grants in front, the scopes behind,
+// the dialogs' answers joining the file-system scope, and the page fake's table of scope cases
+// answered the same by the real scope.
+#include "host_plugins.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <set>
+
+#include "acl/testing.hpp"
+#include "dispatch.hpp"
+#include "shell/bridge.hpp"
+#include "shell/plugin_registry.hpp"
+
+namespace plix::host {
+namespace {
+
+using nlohmann::json;
+
+// What the page receives: {"ok": value} or {"err": text}.
+json answer_of(std::future<json> answer) {
+  if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    return {{"err", "no answer"}};
+  }
+  return answer.get();
+}
+
+// The dialogs of a user who answers what the test says, when the test says.
+struct ScriptedDialogs {
+  std::vector<shell::MessageBoxRequest> messages;
+  std::vector<std::function<void(std::string)>> open_messages;
+  std::vector<shell::FileDialogRequest> files;
+  std::vector<json> file_answers;
+
+  shell::NativeDialogs native() {
+    return {[this](const shell::MessageBoxRequest& request, std::function<void(std::string)> done) {
+              messages.push_back(request);
+              open_messages.push_back(std::move(done));
+            },
+            [this](const shell::FileDialogRequest& request, std::function<void(json)> done) {
+              files.push_back(request);
+              json answer = file_answers.empty() ? json() : file_answers.front();
+              if (!file_answers.empty()) file_answers.erase(file_answers.begin());
+              done(answer);
+            }};
+  }
+};
+
+class HostPlugins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services_ = std::make_shared<PlatformServices>(
+        dialogs_.native(),
+        plugins::Launcher{.open = [this](const std::string& target) -> Result<void> {
+                            opened_.push_back(target);
+                            return {};
+                          },
+                          .reveal = nullptr});
+    acl::KnownFolders folders = tree_.folders();
+    ASSERT_TRUE(services_->install(
+        folders, json{{"endpoints", json::array({"https://u.example/x"})}, {"pubkey", "KEY"}}));
+    for (auto& plugin : platform_plugins(services_)) registry_.add(std::move(plugin));
+    for (auto& plugin : core_plugins(services_)) registry_.add(std::move(plugin));
+    bridge_ = std::make_unique<shell::Bridge>(std::string(kAppOrigin), registry_,
+                                              access_check(services_->authority()),
+                                              dispatch_command, services_->fs_scope());
+  }
+
+  std::future<json> send(const std::string& cmd, const json& args,
+                         std::string_view origin = kAppOrigin, std::string_view window = "main") {
+    auto promise = std::make_shared<std::promise<json>>();
+    auto future = promise->get_future();
+    shell::Reply reply([promise](bool ok, std::string text) {
+      promise->set_value(ok ? json{{"ok", json::parse(text)}} : json{{"err", text}});
+    });
+    std::string message = json{{"cmd", cmd}, {"args", args}}.dump();
+    bridge_->handle({message, window, origin}, reply);
+    return future;
+  }
+  json call(const std::string& cmd, const json& args) { return answer_of(send(cmd, args)); }
+
+  acl::testing::TempTree tree_;
+  ScriptedDialogs dialogs_;
+  std::vector<std::string> opened_;
+  std::shared_ptr<PlatformServices> services_;
+  shell::PluginRegistry registry_;
+  std::unique_ptr<shell::Bridge> bridge_;
+};
+
+TEST_F(HostPlugins, RegistersTheSixPlatformPluginsInOrderWithTheirPageScripts) {
+  std::vector<std::string> names;
+  std::vector<bool> scripted;
+  for (const auto& plugin : platform_plugins(services_)) {
+    names.emplace_back(plugin->name());
+    scripted.push_back(!plugin->init_script().empty());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"updater", "shell", "dialog", "os", "fs", "opener"}));
+  EXPECT_EQ(scripted, (std::vector<bool>{false, true, true, false, false, true}));
+  EXPECT_EQ(services_->updater().pubkey, "KEY");
+}
+
+TEST(AccessCheckAdapter, AsksTheGrantsWithTheWindowAndTheCallingPage) {
+  acl::AccessAuthority authority(acl::build_resolved_grants(), std::string(kAppOrigin));
+  auto check = access_check(authority);
+  struct Case {
+    const char* plugin;
+    const char* op;
+    const char* window;
+    const char* origin;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"fs", "read_dir", "main", "plix://localhost", std::nullopt},
+      {"dialog", "message", "main", "plix://localhost", std::nullopt},
+      {"shell", "open", "main", "plix://localhost", std::nullopt},
+      {"path", "join", "main", "plix://localhost", std::nullopt},
+      {"shell", "execute", "main", "plix://localhost",
+       "Command plugin:shell|execute not allowed by ACL"},
+      {"fs", "rename", "main", "plix://localhost", "Command plugin:fs|rename not allowed by ACL"},
+      {"fs", "read_dir", "main", "https://example.com",
+       "Command plugin:fs|read_dir not allowed by ACL"},
+      {"fs", "read_dir", "other", "plix://localhost",
+       "Command plugin:fs|read_dir not allowed by ACL"},
+  };
+  json no_args = json::object();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plugin) + "|" + c.op + " from " + c.window + " " + c.origin);
+    EXPECT_EQ(check({c.window, c.origin, c.plugin, c.op, no_args}), c.refusal);
+  }
+}
+
+TEST_F(HostPlugins, AnswersThroughTheBridgeWithinTheGrantsAndScopes) {
+  const std::string doc = tree_.folders().document.string();
+  const std::string outside = tree_.at("outside/x.txt");
+  struct Case {
+    std::string cmd;
+    json args;
+    json expected;
+  };
+  const Case cases[] = {
+      {"plugin:fs|write_text_file",
+       {{"path", doc + "/a.txt"}, {"data", "hello"}},
+       {{"ok", nullptr}}},
+      {"plugin:fs|read_text_file", {{"path", doc + "/a.txt"}}, {{"ok", "hello"}}},
+      {"plugin:fs|read_file", {{"path", doc + "/a.txt"}}, {{"ok", "aGVsbG8="}}},
+      {"plugin:fs|write_text_file",
+       {{"path", outside}, {"data", "x"}},
+       {{"err", "forbidden path: " + outside}}},
+      {"plugin:fs|write_text_file",
+       {{"path", doc + "/../x.txt"}, {"data", "x"}},
+       {{"err", "forbidden path: " + doc + "/../x.txt"}}},
+      {"plugin:shell|execute",
+       {{"program", "fc-list"}},
+       {{"err", "Command plugin:shell|execute not allowed by ACL"}}},
+      {"plugin:shell|open", {{"path", "https://example.com/a"}}, {{"ok", nullptr}}},
+      {"plugin:shell|open",
+       {{"path", "file:///etc/passwd"}},
+       {{"err", "Not allowed to open url file:///etc/passwd"}}},
+      {"plugin:opener|open_url",
+       {{"url", "ftp://example.com"}},
+       {{"err", "Not allowed to open url ftp://example.com"}}},
+      {"plugin:path|resolve_directory", {{"directory", "Document"}}, {{"ok", doc}}},
+      {"plugin:updater|check",
+       json::object(),
+       {{"err", "plugin:updater|check is not supported on this platform"}}},
+      {"plugin:window|title",
+       json::object(),
+       {{"err", "plugin:window|title is not supported on this platform"}}},
+      {"plugin:fs|scope-app-index", json::object(), {{"err", "unknown command scope-app-index"}}},
+      {"plugin:dialog|message",
+       {{"message", "x"}, {"buttons", "Maybe"}},
+       {{"err", "invalid argument `buttons`: expected Ok, OkCancel, YesNo or YesNoCancel"}}},
+      // The host's file commands ask the same scope.
+      {"read_text_file", {{"path", doc + "/a.txt"}}, {{"ok", "hello"}}},
+      {"read_text_file", {{"path", outside}}, {{"err", "forbidden path: " + outside}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd + " " + c.args.dump());
+    EXPECT_EQ(call(c.cmd, c.args), c.expected);
+  }
+  EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.com/a"}));
+  EXPECT_FALSE(std::filesystem::exists(tree_.at("home/x.txt")));
+}
+
+TEST_F(HostPlugins, AMessageBoxAnswersWhenItClosesNotBefore) {
+  auto pending = send("plugin:dialog|message",
+                      {{"message", "Delete?"}, {"title", "Cards"}, {"buttons", "YesNo"}});
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].message, "Delete?");
+  EXPECT_EQ(dialogs_.messages[0].title, "Cards");
+  EXPECT_EQ(dialogs_.messages[0].kind, "info");
+  EXPECT_EQ(dialogs_.messages[0].buttons, "YesNo");
+  EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  dialogs_.open_messages[0]("Yes");
+  EXPECT_EQ(answer_of(std::move(pending)), (json{{"ok", "Yes"}}));
+}
+
+TEST_F(HostPlugins, PicksOfTheOpenAndSaveDialogsJoinTheScope) {
+  tree_.write("outside/export/a.png", "A");
+  tree_.write("outside/export/b.png", "B");
+  tree_.write("outside/photos/p.jpg", "P");
+  tree_.write("outside/photos/sub/q.jpg", "Q");
+  dialogs_.file_answers = {json::array({tree_.at("outside/export/a.png")}),
+                           tree_.at("outside/photos"), nullptr};
+  json filters = json::array({{{"name", "PNG"}, {"extensions", {"png"}}}});
+  EXPECT_EQ(call("plugin:dialog|open", {{"multiple", true}, {"filters", filters}}),
+            (json{{"ok", {tree_.at("outside/export/a.png")}}}));
+  EXPECT_EQ(call("plugin:dialog|open", {{"directory", true}}),
+            (json{{"ok", tree_.at("outside/photos")}}));
+  EXPECT_EQ(call("plugin:dialog|save", {{"defaultPath", "card.png"}}), (json{{"ok", nullptr}}));
+  ASSERT_EQ(dialogs_.files.size(), 3u);
+  EXPECT_TRUE(dialogs_.files[0].multiple);
+  EXPECT_EQ(dialogs_.files[0].filters[0].extensions, std::vector<std::string>{"png"});
+  EXPECT_TRUE(dialogs_.files[1].directory);
+  EXPECT_TRUE(dialogs_.files[2].save);
+  EXPECT_EQ(dialogs_.files[2].default_path, "card.png");
+
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", tree_.at("outside/export/a.png")}}),
+            (json{{"ok", "A"}}));
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", tree_.at("outside/export/b.png")}}),
+            (json{{"err", "forbidden path: " + tree_.at("outside/export/b.png")}}));
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", tree_.at("outside/photos/p.jpg")}}),
+            (json{{"ok", "P"}}));
+  EXPECT_EQ(call("plugin:fs|read_text_file", {{"path", tree_.at("outside/photos/sub/q.jpg")}}),
+            (json{{"err", "forbidden path: " + tree_.at("outside/photos/sub/q.jpg")}}));
+}
+
+// One table drives the page's fake host and the real scope (ui/platform/scopeCases.json).
+TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
+  std::ifstream in(PLIX_SCOPE_CASES);
+  json table = json::parse(in);
+  const std::map<std::string, std::string> values = {
+      {"DOCUMENT", tree_.folders().document.string()},
+      {"TEMP", tree_.folders().temp.string()},
+      {"APPDATA", tree_.folders().app_data.string()},
+      {"OUTSIDE", tree_.at("outside")}};
+  auto expand = [&](std::string text) {
+    static const std::regex variable(R"(\$\{(\w+)\})");
+    std::string out;
+    std::sregex_iterator at(text.begin(), text.end(), variable), end;
+    std::size_t last = 0;
+    for (; at != end; ++at) {
+      out += text.substr(last, at->position() - last) + values.at((*at)[1].str());
+      last = at->position() + at->length();
+    }
+    return out + text.substr(last);
+  };
+  for (const auto& folder : table["folders"]) {
+    std::filesystem::create_directories(expand(folder.get<std::string>()));
+  }
+  for (const auto& [link, target] : table["links"].items()) {
+    std::filesystem::create_symlink(expand(target.get<std::string>()), expand(link));
+  }
+  // Picked as the user would pick them: files in the save dialog, folders in the open dialog.
+  for (const auto& file : table["pickedFiles"]) {
+    dialogs_.file_answers = {expand(file.get<std::string>())};
+    call("plugin:dialog|save", json::object());
+  }
+  for (const auto& folder : table["pickedFolders"]) {
+    dialogs_.file_answers = {expand(folder.get<std::string>())};
+    call("plugin:dialog|open", {{"directory", true}});
+  }
+  // The one case on which the two sides still differ, waiting for a decision: the host applies
+  // ".." after a link from the link's target (the place the system would reach, and refuses
+  // it), the fake applies the dots first. Both refuse every escape; listed so that any other
+  // difference, or this one going away, fails here.
+  const std::set<std::string> known_differences = {"dots are normalised before links are followed"};
+  ASSERT_EQ(table["cases"].size(), 29u);
+  std::set<std::string> differences;
+  for (const auto& c : table["cases"]) {
+    std::string path = expand(c["path"].get<std::string>());
+    std::string why = c["why"].get<std::string>();
+    json answer = call("plugin:fs|exists", {{"path", path}});
+    bool allowed = answer.contains("ok") && answer["ok"].is_boolean();
+    if (allowed != c["allowed"].get<bool>()) differences.insert(why);
+    if (!allowed) {
+      EXPECT_EQ(answer, (json{{"err", "forbidden path: " + path}})) << why;
+    }
+  }
+  EXPECT_EQ(differences, known_differences);
+}
+
+}  // namespace
+}  // namespace plix::host

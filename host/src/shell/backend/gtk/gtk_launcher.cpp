@@ -1,0 +1,77 @@
+// The system's default handlers through GIO: addresses and files are opened with the program
+// the desktop has chosen for them, and "reveal" asks the file manager to show a file selected.
+// Nothing is run through a shell: GIO starts the handler with an argument list of its own.
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+#include "shell/native_services.hpp"
+
+namespace plix::shell {
+namespace {
+
+std::string uri_of_path(const std::string& path) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  gchar* uri = g_file_get_uri(file);
+  std::string out = uri;
+  g_free(uri);
+  g_object_unref(file);
+  return out;
+}
+
+std::string parent_folder(const std::string& path) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  std::string out = folder;
+  g_free(folder);
+  return out;
+}
+
+void on_items_shown(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::string> folder(static_cast<std::string*>(data));
+  GError* error = nullptr;
+  GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  if (answer) {
+    g_variant_unref(answer);
+    return;
+  }
+  // No file manager answers the request: the folder itself is opened instead.
+  g_error_free(error);
+  if (auto opened = open_with_default_handler(*folder); !opened) {
+    g_warning("%s", opened.error().c_str());
+  }
+}
+
+}  // namespace
+
+Result<void> open_with_default_handler(const std::string& target) {
+  std::string uri = g_path_is_absolute(target.c_str()) ? uri_of_path(target) : target;
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+    std::string why = error ? error->message : "no handler";
+    if (error) g_error_free(error);
+    return Result<void>::failure("cannot open " + target + ": " + why);
+  }
+  return {};
+}
+
+Result<void> reveal_in_file_manager(const std::string& path) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    g_error_free(error);
+    return open_with_default_handler(parent_folder(path));
+  }
+  GVariantBuilder items;
+  g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
+  g_variant_builder_add(&items, "s", uri_of_path(path).c_str());
+  // Answered asynchronously so that the window never waits on the file manager.
+  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems",
+                         g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+                         nullptr, on_items_shown, new std::string(parent_folder(path)));
+  g_object_unref(bus);
+  return {};
+}
+
+}  // namespace plix::shell
