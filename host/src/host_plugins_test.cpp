@@ -264,11 +264,8 @@ TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
     dialogs_.file_answers = {expand(folder.get<std::string>())};
     call("plugin:dialog|open", {{"directory", true}});
   }
-  // The one case on which the two sides still differ, waiting for a decision: the host applies
-  // ".." after a link from the link's target (the place the system would reach, and refuses
-  // it), the fake applies the dots first. Both refuse every escape; listed so that any other
-  // difference, or this one going away, fails here.
-  const std::set<std::string> known_differences = {"dots are normalised before links are followed"};
+  // The fake resolves as the host does (".." after a link applies to where the link leads), so
+  // any case on which the two sides answer differently is a fault on one of them.
   ASSERT_EQ(table["cases"].size(), 29u);
   std::set<std::string> differences;
   for (const auto& c : table["cases"]) {
@@ -281,7 +278,7 @@ TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
       EXPECT_EQ(answer, (json{{"err", "forbidden path: " + path}})) << why;
     }
   }
-  EXPECT_EQ(differences, known_differences);
+  EXPECT_EQ(differences, std::set<std::string>{});
 }
 
 }  // namespace

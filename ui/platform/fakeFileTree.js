@@ -1,8 +1,6 @@
 // An in-memory POSIX file tree for the platform fake: folders, files and symbolic links,
 // with the operating system's error texts for the failures the page can meet.
-import { isAbsolute, normalize } from './pathSyntax.js';
-
-const LINK_LIMIT = 40;
+import { resolveRealPath } from './fileScope.js';
 
 export function osError(message, code) {
   return new Error(`${message} (os error ${code})`);
@@ -20,10 +18,6 @@ function nameOf(path) {
   return path.slice(path.lastIndexOf('/') + 1);
 }
 
-function childPath(folder, name) {
-  return folder === '/' ? `/${name}` : `${folder}/${name}`;
-}
-
 function toBytes(content) {
   return typeof content === 'string' ? new TextEncoder().encode(content) : new Uint8Array(content);
 }
@@ -32,23 +26,23 @@ export function createFakeFileTree() {
   const nodes = new Map([['/', { type: 'folder' }]]);
 
   function absolute(path) {
-    if (typeof path !== 'string' || !isAbsolute(path)) throw new Error(`not an absolute path: ${path}`);
-    return normalize(path);
+    if (typeof path !== 'string' || !path.startsWith('/')) throw new Error(`not an absolute path: ${path}`);
+    return path;
   }
 
-  /** Follows the symbolic links of every existing part of a normalised absolute path. */
-  function realPath(path, depth = 0) {
-    if (depth > LINK_LIMIT) throw osError('Too many levels of symbolic links', 40);
-    let current = '/';
-    for (const segment of path.split('/').filter(Boolean)) {
-      const next = childPath(current, segment);
-      const node = nodes.get(next);
-      if (node?.type === 'link') {
-        const target = isAbsolute(node.target) ? node.target : `${current}/${node.target}`;
-        current = realPath(normalize(target), depth + 1);
-      } else current = next;
-    }
-    return current;
+  // The tree is keyed by resolved paths: no key passes through a link.
+  const readLink = (path) => {
+    const node = nodes.get(path);
+    return node?.type === 'link' ? node.target : undefined;
+  };
+
+  /**
+   * Where the system would find an absolute path: each existing link followed where it
+   * stands, ".." applied to where the path really is (see resolveRealPath); with keepLast
+   * the last part stays as named.
+   */
+  function realPath(path, options) {
+    return resolveRealPath(path, readLink, options);
   }
 
   function requireFolder(path) {
@@ -135,8 +129,8 @@ export function createFakeFileTree() {
     isFolder: (path) => nodes.get(realPath(absolute(path)))?.type === 'folder',
     mkdir: (path) => makeFolders(realPath(absolute(path))),
     symlink(path, target) {
-      const link = absolute(path);
-      makeFolders(realPath(parentOf(link)));
+      const link = realPath(absolute(path), { keepLast: true });
+      makeFolders(parentOf(link));
       nodes.set(link, { type: 'link', target });
     },
     /** Every file path beneath the folder (the whole tree by default), sorted. */

@@ -9,10 +9,6 @@ import * as syntax from './pathSyntax.js';
 
 const ADDRESS_PATTERNS = [/^mailto:/, /^tel:/, /^http:\/\//, /^https:\/\//];
 
-function parentOf(path) {
-  return syntax.dirname(path);
-}
-
 function decodeUtf8(bytes) {
   try {
     return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
@@ -91,11 +87,10 @@ export function createFakeHost(options = {}) {
     return scope.check(path);
   }
 
-  // The operation acts on a link itself, not on what it points to, when it removes.
+  // Removing acts on a link itself, not on what it points to, so the scope asks about the
+  // link's own place, as the host does.
   function entryInScope(path) {
-    scope.check(path);
-    const normalized = syntax.normalize(path);
-    return syntax.join(tree.realPath(parentOf(normalized)), syntax.basename(normalized));
+    return scope.check(path, { keepLast: true });
   }
 
   function pick(answer, asFolder) {

@@ -45,11 +45,35 @@ describe('file-system scope', () => {
   });
 
   it('writes through a link only where it resolves inside, and acts on the resolved place', async () => {
-    await fs.writeTextFile(`${platform.documentDir}/escape/../inside.txt`, 'in');
-    expect(platform.files.readText(`${platform.documentDir}/inside.txt`)).toBe('in');
+    await expect(fs.writeTextFile(`${platform.documentDir}/escape/../inside.txt`, 'in')).rejects.toThrow(
+      new Error(`forbidden path: ${platform.documentDir}/escape/../inside.txt`),
+    );
+    expect(platform.files.exists(`${platform.documentDir}/inside.txt`)).toBe(false);
+    expect(platform.files.exists('/inside.txt')).toBe(false);
+    platform.files.mkdir(`${platform.documentDir}/cards/2024`);
+    platform.files.symlink(`${platform.documentDir}/latest`, 'cards/2024');
+    await fs.writeTextFile(`${platform.documentDir}/latest/../index.txt`, 'i');
+    expect(platform.files.readText(`${platform.documentDir}/cards/index.txt`)).toBe('i');
+    expect(platform.files.exists(`${platform.documentDir}/index.txt`)).toBe(false);
     await fs.writeTextFile(`${platform.tempDir}/docs-link/via.txt`, 'v');
     expect(platform.files.readText(`${platform.documentDir}/via.txt`)).toBe('v');
     await expect(fs.writeTextFile(`${platform.documentDir}/dangling`, 'x')).rejects.toThrow('forbidden path: ');
     expect(platform.files.exists(`${OUTSIDE}/nowhere.txt`)).toBe(false);
+  });
+
+  it('removes a link inside the folder itself, never what it leads to outside', async () => {
+    platform.files.write(`${OUTSIDE}/keep.txt`, 'k');
+    await fs.remove(`${platform.documentDir}/escape`);
+    expect(platform.files.exists(`${platform.documentDir}/escape`)).toBe(false);
+    expect(platform.files.readText(`${OUTSIDE}/keep.txt`)).toBe('k');
+    await expect(fs.remove(`${platform.documentDir}/dangling/..`)).rejects.toThrow('forbidden path: ');
+  });
+
+  it('refuses a path through a link loop, as the system cannot resolve it', async () => {
+    platform.files.symlink(`${platform.documentDir}/loop-a`, 'loop-b');
+    platform.files.symlink(`${platform.documentDir}/loop-b`, 'loop-a');
+    await expect(fs.exists(`${platform.documentDir}/loop-a/x.txt`)).rejects.toThrow(
+      new Error(`forbidden path: ${platform.documentDir}/loop-a/x.txt`),
+    );
   });
 });
