@@ -1,5 +1,5 @@
-// Start-up of the real program: process start to the page's load event and to the first paint
-// after the user interface mounted, peak memory of the program with its web-view processes,
+// Start-up of the real program: process start to the page's navigation start, its load event, the
+// first paint after the user interface mounted and the first paint of the dashboard, peak memory of the program with its web-view processes,
 // and the executable's size. Run through bench/host-startup.sh.
 #include <fcntl.h>
 #include <signal.h>
@@ -23,20 +23,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Reports once the dashboard is painted: the load event, the first paint after the user interface
+// mounted, and the first paint after the dashboard shows its "Total Records" figure (as wall-clock
+// times, and the dashboard's also as ms since the navigation started). A paint is taken as the
+// animation frame after the change, the last point a page script sees before it is drawn.
 constexpr const char* kProbe = R"JS(
 (() => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
-  const loaded = () => {
-    const load = Date.now();
-    const waitMount = () => {
-      if (document.getElementById('root')?.childElementCount) {
-        requestAnimationFrame(() => report({ load, paint: Date.now() }));
-      } else {
-        setTimeout(waitMount, 5);
-      }
-    };
-    waitMount();
+  const marks = { navigationStart: performance.timeOrigin, load: -1, paint: -1, dashboard: -1, dashboardSinceNavigation: -1 };
+  let pending = 3;
+  const done = () => { if (--pending === 0) report(marks); };
+  const root = () => document.getElementById('root');
+  const watch = (seen, mark) => {
+    const observer = new MutationObserver(check);
+    const give_up = setTimeout(() => { observer.disconnect(); done(); }, 30000);
+    function check() {
+      if (!seen()) return false;
+      observer.disconnect();
+      clearTimeout(give_up);
+      requestAnimationFrame(() => { mark(); done(); });
+      return true;
+    }
+    if (!check()) observer.observe(document, { childList: true, subtree: true, characterData: true });
   };
+  watch(() => root()?.childElementCount > 0, () => { marks.paint = Date.now(); });
+  watch(() => root()?.textContent.includes('Total Records'), () => {
+    marks.dashboard = Date.now();
+    marks.dashboardSinceNavigation = performance.now();
+  });
+  const loaded = () => { marks.load = Date.now(); done(); };
   if (document.readyState === 'complete') loaded(); else addEventListener('load', loaded, { once: true });
 })();
 )JS";
@@ -90,7 +105,7 @@ int main(int argc, char** argv) {
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<double> to_load, to_paint;
+  std::vector<double> to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard;
   std::vector<long> peaks;
   for (int run = 0; run < runs; ++run) {
     int out[2];
@@ -116,8 +131,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto report = nlohmann::json::parse(line);
+    to_navigation.push_back(report["navigationStart"].get<double>() - started);
     to_load.push_back(report["load"].get<double>() - started);
     to_paint.push_back(report["paint"].get<double>() - started);
+    if (report["dashboard"].get<double>() < 0) {
+      std::fprintf(stderr, "the dashboard did not show within 30 s\n");
+      return 1;
+    }
+    to_dashboard.push_back(report["dashboard"].get<double>() - started);
+    navigation_to_dashboard.push_back(report["dashboardSinceNavigation"].get<double>());
     peaks.push_back(tree_peak_kib(pid));
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -130,8 +152,13 @@ int main(int argc, char** argv) {
     return values[values.size() / 2];
   };
   std::printf("host start-up, %d runs (median; first run %.0f ms to load)\n", runs, to_load[0]);
+  std::printf("  process start -> navigation start:    %6.0f ms\n", median(to_navigation));
   std::printf("  process start -> load event:          %6.0f ms\n", median(to_load));
   std::printf("  process start -> first paint of UI:   %6.0f ms\n", median(to_paint));
+  std::printf("  process start -> dashboard painted:   %6.0f ms  (range %.0f-%.0f)\n",
+              median(to_dashboard), *std::min_element(to_dashboard.begin(), to_dashboard.end()),
+              *std::max_element(to_dashboard.begin(), to_dashboard.end()));
+  std::printf("  navigation start -> dashboard painted: %5.0f ms\n", median(navigation_to_dashboard));
   std::printf("  peak memory (host + web processes):   %6.1f MiB\n",
               static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0);
   std::printf("  executable size:                      %6.2f MiB\n",
