@@ -20,6 +20,7 @@ ui:
 
 lint:
 	cd ui && npx eslint .
+	ui/node_modules/.bin/eslint -c ui/eslint.config.js bench
 
 test-ui:
 	cd ui && npx vitest run

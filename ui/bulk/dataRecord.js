@@ -1,8 +1,6 @@
-// The id of an imported record: it names the record's dataset (its photo folder and the
-// folder its card images are written to) and its place in the list. The print center and
-// the generator read it back as `plix_id`.
-export const RECORD_ID_KEY = 'plix_id';
-
+// The id of an imported record, `plix_id`: "rec_", the spreadsheet's sanitised base name,
+// "_" and the record's position. It names the record's dataset (its photo folder and the
+// folder its card images are written to); the print center prints it on the card.
 export function recordIdFor(sheetBase, index) {
   return `rec_${sheetBase}_${index}`;
 }

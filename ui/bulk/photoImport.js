@@ -2,7 +2,7 @@
 // into the "Photos" working folder (in the dataset's subfolder when a spreadsheet was
 // imported on this visit) and made into gallery entries (`PhotoAsset`).
 import { fs } from '../platform/index.js';
-import { imageMimeType } from '../model/readFileAsDataUrl.js';
+import { bytesToBase64, imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { sanitizeBaseName } from './spreadsheetImport.js';
 import { cropPlacement, JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH } from './faceCrop.js';
@@ -38,13 +38,11 @@ export function photoConcurrency() {
   return Math.max(2, Math.min(cores, 8));
 }
 
-function readBlobAsDataUrl(blob) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result);
-    reader.onerror = () => reject(reader.error ?? new Error('the file could not be read'));
-    reader.readAsDataURL(blob);
-  });
+// The blob's bytes and its data URL. The base64 text is built here in slices, which is
+// several times faster than a file reader's round trip for photos of a few megabytes.
+async function bytesAndDataUrl(blob, type) {
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  return { bytes, dataUrl: `data:${type};base64,${bytesToBase64(bytes)}` };
 }
 
 // A file dropped without an image type still gets an image data URL, by its extension.
@@ -90,14 +88,14 @@ async function encodeOutput(canvas) {
   });
   canvas.width = 0;
   canvas.height = 0;
-  const [bytes, dataUrl] = await Promise.all([blob.arrayBuffer().then((b) => new Uint8Array(b)), readBlobAsDataUrl(blob)]);
-  return { bytes, dataUrl };
+  return bytesAndDataUrl(blob, 'image/jpeg');
 }
 
 // Reads, decodes, searches and crops one photo. Rejects when the file is not a readable image.
 export async function processPhotoFile(file, { detect = detectFace } = {}) {
   const blob = imageBlobOf(file);
-  const [originalUrl, decoded] = await Promise.all([readBlobAsDataUrl(blob), decodeImage(blob)]);
+  const [original, decoded] = await Promise.all([bytesAndDataUrl(blob, blob.type), decodeImage(blob)]);
+  const originalUrl = original.dataUrl;
   try {
     const face = await detect(decoded.image, decoded.width, decoded.height);
     const place = cropPlacement(decoded.width, decoded.height, face);

@@ -1,0 +1,34 @@
+// The import page alone, on the in-memory platform, for the browser tests: what the page
+// hands to the root and every alert are kept on window.importFixture.
+import { createRoot } from 'react-dom/client';
+import { installFakePlatform } from '../../platform/testing.js';
+import ImportCenter from '../../bulk/ImportCenter.jsx';
+import { detectFace } from '../../bulk/faceDetection.js';
+import { cropPlacement } from '../../bulk/faceCrop.js';
+import '../../index.css';
+
+const fixture = {
+  platform: installFakePlatform(),
+  records: null,
+  photos: null,
+  dataLoadedCalls: 0,
+  photosLoadedCalls: 0,
+  alerts: [],
+  detectFace,
+  cropPlacement,
+};
+window.importFixture = fixture;
+window.alert = (text) => fixture.alerts.push(String(text));
+
+createRoot(document.getElementById('root')).render(
+  <ImportCenter
+    onDataLoaded={(records) => {
+      fixture.records = records;
+      fixture.dataLoadedCalls += 1;
+    }}
+    onPhotosLoaded={(photos) => {
+      fixture.photos = photos;
+      fixture.photosLoadedCalls += 1;
+    }}
+  />,
+);
