@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { DEFAULT_SERVER_BASE, DEFAULT_STORE_URL } from './serverSettings.js';
+import { stubAnsweringFetch } from '../test/answeringFetch.js';
 import {
   dedupeServerEntries,
   fetchCustomDefaultTemplates,
@@ -110,14 +111,7 @@ describe('fetchServerTemplates', () => {
   let answers;
   let asked;
   beforeEach(() => {
-    answers = {};
-    asked = [];
-    vi.stubGlobal('fetch', vi.fn(async (url, init) => {
-      asked.push({ url, init });
-      const answer = answers[url];
-      if (answer === undefined) throw new TypeError('Failed to fetch');
-      return new Response(answer.body, { status: answer.status ?? 200 });
-    }));
+    ({ answers, asked } = stubAnsweringFetch());
     vi.spyOn(console, 'log').mockImplementation(() => {});
     vi.spyOn(console, 'warn').mockImplementation(() => {});
   });

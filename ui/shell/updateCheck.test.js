@@ -12,6 +12,7 @@ import {
 } from './updateCheck.js';
 import { updateDialogState } from './updateDialogState.js';
 import { isNewerVersion } from './versionCompare.js';
+import { stubAnsweringFetch } from '../test/answeringFetch.js';
 
 const Q = '?action=get_version';
 
@@ -47,14 +48,7 @@ describe('checkForUpdate', () => {
   let answers;
   let asked;
   beforeEach(() => {
-    answers = {};
-    asked = [];
-    vi.stubGlobal('fetch', vi.fn(async (url, init) => {
-      asked.push({ url, init });
-      const answer = answers[url];
-      if (answer === undefined) throw new TypeError('Failed to fetch');
-      return new Response(answer.body, { status: answer.status ?? 200 });
-    }));
+    ({ answers, asked } = stubAnsweringFetch());
     vi.spyOn(window, 'alert').mockImplementation(() => {});
   });
   afterEach(() => {
