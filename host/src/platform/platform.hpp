@@ -71,6 +71,17 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> extra_environment;
 };
 
+// A program start whose program, arguments or variables hold NUL is refused before any
+// system call: the system would cut the text there and start something else.
+inline bool launch_has_nul(const Launch& launch) {
+  if (contains_nul(launch.program)) return true;
+  for (const auto& arg : launch.args)
+    if (contains_nul(arg)) return true;
+  for (const auto& [name, value] : launch.extra_environment)
+    if (contains_nul(name) || contains_nul(value)) return true;
+  return false;
+}
+
 // Where a program given by name alone is found; kProgramNotFound when nowhere. Windows:
 // the host program's folder, the system folder, the Windows folder, then PATH; never the
 // current folder. POSIX: the folders of PATH, never the current folder.

@@ -26,15 +26,6 @@ std::string as_operand(const std::string& path) {
   return !path.empty() && path.front() == '-' ? "./" + path : path;
 }
 
-bool launch_has_nul(const Launch& launch) {
-  if (contains_nul(launch.program)) return true;
-  for (const auto& arg : launch.args)
-    if (contains_nul(arg)) return true;
-  for (const auto& [name, value] : launch.extra_environment)
-    if (contains_nul(name) || contains_nul(value)) return true;
-  return false;
-}
-
 // The child's environment: ours, with the launch's variables replacing any of the same name.
 std::vector<std::string> child_environment(const Launch& launch) {
   std::vector<std::string> entries;

@@ -76,15 +76,6 @@ std::wstring system_folder(UINT (*query)(LPWSTR, UINT)) {
 UINT windows_folder(LPWSTR buffer, UINT size) { return GetWindowsDirectoryW(buffer, size); }
 UINT system32_folder(LPWSTR buffer, UINT size) { return GetSystemDirectoryW(buffer, size); }
 
-bool launch_has_nul(const Launch& launch) {
-  if (contains_nul(launch.program)) return true;
-  for (const auto& arg : launch.args)
-    if (contains_nul(arg)) return true;
-  for (const auto& [name, value] : launch.extra_environment)
-    if (contains_nul(name) || contains_nul(value)) return true;
-  return false;
-}
-
 bool same_name(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),
