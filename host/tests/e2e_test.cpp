@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -91,6 +92,27 @@ constexpr const char* kPluginProbe = R"JS(
     out.remove = await settle(host.invoke('plugin:fs|remove', { path: file }));
     out.existsAfter = await settle(host.invoke('plugin:fs|exists', { path: file }));
     out.outside = await settle(host.invoke('plugin:fs|write_text_file', { path: '@OUTSIDE@', data: 'x' }));
+    // Long arguments travel beside the call's JSON text: 5 MB of bytes as base64, and a long
+    // text with escapes, characters beyond ASCII and NUL, both back unchanged.
+    const big = new Uint8Array(5 * 1024 * 1024);
+    for (let i = 0; i < big.length; i++) big[i] = (i * 7 + (i >> 12)) & 255;
+    let binary = '';
+    for (let i = 0; i < big.length; i += 32768) binary += String.fromCharCode(...big.subarray(i, i + 32768));
+    const bigText = btoa(binary);
+    const bigFile = folder + '/big.bin';
+    out.bigWrite = await settle(host.invoke('plugin:fs|write_file', { path: bigFile, data: bigText }));
+    const bigBack = await settle(host.invoke('plugin:fs|read_file', { path: bigFile }));
+    out.bigSame = bigBack.ok === bigText;
+    const longText = 'caf\u00e9 \u20ac \ud83d\ude00 "quoted" \\ \n\u0000|'.repeat(8000);
+    const textFile = folder + '/long.txt';
+    out.textWrite = await settle(host.invoke('plugin:fs|write_text_file', { path: textFile, data: longText }));
+    out.textSame = (await settle(host.invoke('plugin:fs|read_text_file', { path: textFile }))).ok === longText;
+    out.bigOutside = await settle(host.invoke('plugin:fs|write_file', { path: '@OUTSIDE@', data: bigText }));
+    // Over the bridge's limit, sent past the page's own check: the host refuses it unread.
+    const channel = window.webkit.messageHandlers.plix;
+    const call = JSON.stringify({ cmd: 'plugin:fs|write_file', args: { path: folder + '/huge.bin' } });
+    const huge = await settle(channel.postMessage({ call, bulk: { data: 'A'.repeat(64 * 1024 * 1024 + 4) } }));
+    out.huge = huge.ok ?? huge;
     out.execute = await settle(host.invoke('plugin:shell|execute', { program: 'fc-list', args: [] }));
     alert('Cards are ready');
     out.afterAlert = true;
@@ -390,6 +412,27 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   EXPECT_EQ(report["outside"], (json{{"err", "forbidden path: " + outside()}}));
   EXPECT_FALSE(fs::exists(outside()));
   EXPECT_EQ(report["execute"], (json{{"err", "Command plugin:shell|execute not allowed by ACL"}}));
+  EXPECT_EQ(report["bigWrite"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(report["bigSame"], true) << "5 MB did not come back byte for byte";
+  {
+    std::ifstream in(documents / "PLIX CARDWRIGHT/Generated Cards/big.bin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 5u * 1024 * 1024);
+    bool same = true;
+    for (std::size_t i = 0; i < bytes.size() && same; ++i) {
+      same = static_cast<unsigned char>(bytes[i]) == ((i * 7 + (i >> 12)) & 255);
+    }
+    EXPECT_TRUE(same) << "the file on disk differs from the page's bytes";
+  }
+  EXPECT_EQ(report["textWrite"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(report["textSame"], true);
+  EXPECT_EQ(report["bigOutside"], (json{{"err", "forbidden path: " + outside()}}));
+  ASSERT_TRUE(report["huge"]["err"].is_string()) << "an oversize call was not refused";
+  const std::string refusal = report["huge"]["err"];
+  EXPECT_TRUE(refusal.starts_with("call refused: message of ") &&
+              refusal.ends_with(" bytes exceeds the limit of 67108864 bytes"))
+      << refusal;
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/huge.bin"));
   EXPECT_EQ(report["afterAlert"], true) << "the alert held up the page's script";
 
   // The alert's box and the question's box stand over the window at the same time: neither

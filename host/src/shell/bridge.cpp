@@ -17,16 +17,23 @@ Bridge::Bridge(std::string app_origin, const PluginRegistry& plugins, AccessChec
       commands_(std::move(commands)),
       scope_(std::move(scope)) {}
 
-void Bridge::handle(const BridgeMessage& message, const Reply& reply) const {
+std::optional<std::string> size_refusal(std::size_t bytes) {
+  if (bytes <= kMaxMessageBytes) return std::nullopt;
+  return "call refused: message of " + std::to_string(bytes) + " bytes exceeds the limit of " +
+         std::to_string(kMaxMessageBytes) + " bytes";
+}
+
+void Bridge::handle(BridgeMessage message, const Reply& reply) const {
   if (message.window_label != kMainWindowLabel || message.origin != app_origin_) {
     reply.reject(
         "call refused: only the application's own page in the window main may call "
         "the host");
     return;
   }
-  if (message.text.size() > kMaxMessageBytes) {
-    reply.reject("call refused: message of " + std::to_string(message.text.size()) +
-                 " bytes exceeds the limit of " + std::to_string(kMaxMessageBytes) + " bytes");
+  std::size_t bytes = message.text.size();
+  for (const auto& field : message.bulk) bytes += field.text.size();
+  if (auto refusal = size_refusal(bytes)) {
+    reply.reject(std::move(*refusal));
     return;
   }
   auto parsed = nlohmann::json::parse(message.text, nullptr, false);
@@ -37,6 +44,20 @@ void Bridge::handle(const BridgeMessage& message, const Reply& reply) const {
   }
   std::string cmd = parsed["cmd"].get<std::string>();
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json();
+  if (!message.bulk.empty()) {
+    if (!args.is_object()) {
+      reply.reject("call refused: malformed bridge message");
+      return;
+    }
+    for (auto& field : message.bulk) {
+      // A field is sent one way only: beside the text or inside it.
+      if (args.contains(field.name)) {
+        reply.reject("call refused: malformed bridge message");
+        return;
+      }
+      args[field.name] = std::move(field.text);
+    }
+  }
 
   if (cmd.starts_with(kPluginPrefix)) {
     call_plugin(message, cmd, args, reply);

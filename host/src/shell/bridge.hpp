@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "path_scope.hpp"
 #include "shell/command_call.hpp"
@@ -13,16 +15,28 @@
 
 namespace plix::shell {
 
-// One call message is JSON text {"cmd": name, "args": {...}}; larger ones are refused unread.
+// One call message is JSON text {"cmd": name, "args": {...}}, with its long text arguments
+// beside it; larger ones are refused unread.
 inline constexpr std::size_t kMaxMessageBytes = 64u * 1024u * 1024u;
 // The only window whose page may call the host.
 inline constexpr std::string_view kMainWindowLabel = "main";
+
+// A long text argument (a file's bytes as base64) sent beside the JSON text, so the host takes
+// it over as it is instead of parsing it character by character: it becomes `args[name]`.
+struct BulkText {
+  std::string name;
+  std::string text;
+};
 
 struct BridgeMessage {
   std::string_view text;
   std::string_view window_label;
   std::string_view origin;  // of the page that sent the call, e.g. "plix://localhost"
+  std::vector<BulkText> bulk = {};
 };
+
+// The refusal of a message of `bytes` bytes, or no value when it is within the limit.
+std::optional<std::string> size_refusal(std::size_t bytes);
 
 // Carries each page call to its plug-in ("plugin:<name>|<op>", after the access check) or to
 // the command handler (every other name), and answers refusals itself. Portable: the window
@@ -32,7 +46,7 @@ class Bridge {
   Bridge(std::string app_origin, const PluginRegistry& plugins, AccessCheck access,
          CommandHandler commands, std::shared_ptr<const PathScope> scope);
 
-  void handle(const BridgeMessage& message, const Reply& reply) const;
+  void handle(BridgeMessage message, const Reply& reply) const;
   const std::string& app_origin() const { return app_origin_; }
 
  private:

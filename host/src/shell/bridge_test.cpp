@@ -127,6 +127,35 @@ TEST(Bridge, RefusesOversizeAndMalformedMessagesUnread) {
   EXPECT_TRUE(f.handled.empty());
 }
 
+TEST(Bridge, LongTextsSentBesideTheJsonJoinTheArgumentsAndCountTowardsTheLimit) {
+  Fixture f;
+  f.access = [](const PluginCall&) { return std::nullopt; };
+  const std::string text = "caf\xC3\xA9 \"quoted\" \\ line\nend"s + '\0' + "after NUL";
+  auto send = [&](std::string_view call, std::vector<BulkText> bulk) {
+    Answers answers;
+    f.bridge().handle({call, "main", kOrigin, std::move(bulk)}, answers.reply());
+    return answers.wait_one();
+  };
+  auto [ok, answer] = send(R"({"cmd":"plugin:fs|exists","args":{"path":"/x"}})", {{"data", text}});
+  ASSERT_TRUE(ok) << answer;
+  EXPECT_EQ(json::parse(answer)["args"], (json{{"path", "/x"}, {"data", text}}));
+
+  // Over the limit by the long text alone: refused before any plug-in runs.
+  int before = f.fs->calls;
+  auto oversize = send(R"({"cmd":"plugin:fs|exists","args":{}})",
+                       {{"data", std::string(kMaxMessageBytes, 'A')}});
+  EXPECT_EQ(oversize.first, false);
+  EXPECT_TRUE(oversize.second.starts_with("call refused: message of ")) << oversize.second;
+  // A field sent both ways, or beside arguments that are not an object, is malformed.
+  for (const char* call : {R"({"cmd":"plugin:fs|exists","args":{"data":"x"}})",
+                           R"({"cmd":"plugin:fs|exists","args":[1]})"}) {
+    EXPECT_EQ(send(call, {{"data", "y"}}),
+              std::make_pair(false, "call refused: malformed bridge message"s))
+        << call;
+  }
+  EXPECT_EQ(f.fs->calls, before);
+}
+
 TEST(Bridge, RoutesHostCommandsAndAnswersUnknownNames) {
   Fixture f;
   EXPECT_EQ(f.send(R"({"cmd":"known","args":{"a":1}})"), std::make_pair(true, R"({"a":1})"s));

@@ -3,25 +3,58 @@
 namespace plix::shell::gtk {
 
 // Runs in the page before any page script: publishes `window.__PLIX_HOST__.invoke(cmd, args)`,
-// which sends one JSON message to the host and settles with the host's answer
-// ({"ok": value} resolves, {"err": text} rejects with the text).
+// which sends one message to the host and settles with the host's answer ({ok: value} resolves,
+// {err: text} rejects with the text). The message is the JSON text {cmd, args}. A long text
+// argument (a file's bytes as base64) travels beside it as the string it is,
+// {call: JSON text without it, bulk: {name: text}}, so that the host need not parse it.
 inline constexpr const char* kBridgeScript = R"JS(
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
   if (!channel || window.__PLIX_HOST__) return;
   const post = channel.postMessage.bind(channel);
   const limit = 64 * 1024 * 1024;
+  const long = 64 * 1024;
+  const own = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+  // The long, well-formed text values among the plain object's own fields, or undefined.
+  function longTexts(args) {
+    if (args === null || typeof args !== 'object' || Object.getPrototypeOf(args) !== Object.prototype) return undefined;
+    let bulk;
+    for (const key of Object.keys(args)) {
+      const value = args[key];
+      if (typeof value === 'string' && value.length >= long && value.isWellFormed()) {
+        bulk = bulk || {};
+        bulk[key] = value;
+      }
+    }
+    return bulk;
+  }
   async function invoke(cmd, args) {
     if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
-    const text = JSON.stringify({ cmd, args: args === undefined ? {} : args });
-    if (text.length > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
+    const named = args === undefined ? {} : args;
+    const texts = longTexts(named);
+    let message;
+    let size;
+    if (texts) {
+      const rest = { ...named };
+      size = 0;
+      for (const key of Object.keys(texts)) {
+        delete rest[key];
+        size += texts[key].length;
+      }
+      message = { call: JSON.stringify({ cmd, args: rest }), bulk: texts };
+      size += message.call.length;
+    } else {
+      message = JSON.stringify({ cmd, args: named });
+      size = message.length;
+    }
+    if (size > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
     let answer;
     try {
-      answer = JSON.parse(await post(text));
+      answer = await post(message);
     } catch (error) {
       throw String(error && error.message ? error.message : error);
     }
-    if (Object.prototype.hasOwnProperty.call(answer, 'err')) throw answer.err;
+    if (own(answer, 'err')) throw answer.err;
     return answer.ok;
   }
   Object.defineProperty(window, '__PLIX_HOST__', {

@@ -4,8 +4,10 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/app.hpp"
 #include "shell/backend/gtk/bridge_script.hpp"
@@ -51,19 +53,43 @@ struct PendingAnswer {
   std::string text;
 };
 
+// The value of an answer's JSON text in the page's terms. A long string without escapes (a
+// file's bytes as base64) is taken as it is; anything else is read by the engine's own parser.
+JSCValue* answer_value(JSCContext* js, const std::string& json_text) {
+  std::string_view text = json_text;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
+      text.find('\\', 1) == std::string_view::npos) {
+    GBytes* bytes = g_bytes_new_static(text.data() + 1, text.size() - 2);
+    JSCValue* value = jsc_value_new_string_from_bytes(js, bytes);
+    g_bytes_unref(bytes);
+    return value;
+  }
+  JSCValue* value = jsc_value_new_from_json(js, json_text.c_str());
+  jsc_context_clear_exception(js);
+  return value;
+}
+
+// Resolves the page's call with {ok: value} or {err: text}, as one structured value: the page
+// reads it without parsing any text.
 gboolean deliver_answer(gpointer data) {
   auto* answer = static_cast<PendingAnswer*>(data);
-  std::string envelope =
-      answer->ok ? "{\"ok\":" + answer->text + "}"
-                 : "{\"err\":" +
-                       nlohmann::json(answer->text)
-                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                       "}";
-  JSCValue* value = jsc_value_new_string(answer->target.js, envelope.c_str());
-  webkit_script_message_reply_return_value(answer->target.reply, value);
+  JSCContext* js = answer->target.js;
+  const char* field = "ok";
+  JSCValue* value = answer->ok ? answer_value(js, answer->text) : nullptr;
+  if (!value) {
+    // Error texts may quote a path that is not UTF-8; such bytes are shown as U+FFFD.
+    field = "err";
+    std::string error = answer->ok ? std::string("the host's answer is not JSON") : answer->text;
+    value = answer_value(
+        js, nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  JSCValue* envelope = jsc_value_new_object(js, nullptr, nullptr);
+  jsc_value_object_set_property(envelope, field, value);
+  webkit_script_message_reply_return_value(answer->target.reply, envelope);
+  g_object_unref(envelope);
   g_object_unref(value);
   webkit_script_message_reply_unref(answer->target.reply);
-  g_object_unref(answer->target.js);
+  g_object_unref(js);
   delete answer;
   return G_SOURCE_REMOVE;
 }
@@ -130,19 +156,93 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
+// The UTF-8 text of a string value, NUL characters included; no value for anything else.
+std::optional<std::string> text_of(JSCValue* value) {
+  if (!value || !jsc_value_is_string(value)) return std::nullopt;
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (!bytes) return std::nullopt;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string out(data ? data : "", size);
+  g_bytes_unref(bytes);
+  return out;
+}
+
+// The characters of a string value, counted without converting it; each is at least one byte
+// of UTF-8.
+std::size_t length_of(JSCValue* value) {
+  if (!jsc_value_is_string(value)) return 0;
+  JSCValue* length = jsc_value_object_get_property(value, "length");
+  double count = jsc_value_to_double(length);
+  g_object_unref(length);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+// A call is JSON text, or {call: JSON text, bulk: {name: long text}} when it has long text
+// arguments. The long texts are counted before any is read, so an oversize call is refused
+// unread; the bridge checks the exact size once they are read.
+std::optional<std::string> read_call(JSCValue* value, std::string& text,
+                                     std::vector<BulkText>& bulk) {
+  const std::string malformed = "call refused: malformed bridge message";
+  if (jsc_value_is_string(value)) {
+    auto call = text_of(value);
+    if (!call) return malformed;
+    text = std::move(*call);
+    return std::nullopt;
+  }
+  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return malformed;
+  JSCValue* call = jsc_value_object_get_property(value, "call");
+  JSCValue* fields = jsc_value_object_get_property(value, "bulk");
+  std::optional<std::string> refusal;
+  gchar** names = jsc_value_is_object(fields) && !jsc_value_is_array(fields)
+                      ? jsc_value_object_enumerate_properties(fields)
+                      : nullptr;
+  std::vector<JSCValue*> texts;
+  std::size_t count = jsc_value_is_string(call) ? length_of(call) : 0;
+  for (gchar** name = names; name && *name; ++name) {
+    texts.push_back(jsc_value_object_get_property(fields, *name));
+    count += length_of(texts.back());
+  }
+  if (auto oversize = size_refusal(count)) {
+    refusal = std::move(oversize);
+  } else if (auto call_text = text_of(call); call_text && names) {
+    text = std::move(*call_text);
+    for (std::size_t i = 0; i < texts.size() && !refusal; ++i) {
+      auto field = text_of(texts[i]);
+      if (field) {
+        bulk.push_back({names[i], std::move(*field)});
+      } else {
+        refusal = malformed;
+      }
+    }
+  } else {
+    refusal = malformed;
+  }
+  for (JSCValue* field : texts) g_object_unref(field);
+  g_strfreev(names);
+  g_object_unref(fields);
+  g_object_unref(call);
+  return refusal;
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* state = static_cast<App::State*>(data);
   Reply answer = reply_to(reply, jsc_value_get_context(value));
-  if (!jsc_value_is_string(value)) {
-    answer.reject("call refused: malformed bridge message");
-    return TRUE;
-  }
-  char* text = jsc_value_to_string(value);
   const char* page = state->view ? webkit_web_view_get_uri(state->view) : nullptr;
   std::string origin = origin_of(page ? page : "");
-  state->bridge->handle({text, kMainWindowLabel, origin}, answer);
-  g_free(text);
+  // Only the application's own page is read at all.
+  if (origin != state->bridge->app_origin()) {
+    state->bridge->handle({"", kMainWindowLabel, origin}, answer);
+    return TRUE;
+  }
+  std::string text;
+  std::vector<BulkText> bulk;
+  if (auto refusal = read_call(value, text, bulk)) {
+    answer.reject(std::move(*refusal));
+    return TRUE;
+  }
+  state->bridge->handle({text, kMainWindowLabel, origin, std::move(bulk)}, answer);
   return TRUE;
 }
 
