@@ -412,7 +412,10 @@ std::string quote_argument(const std::string& arg) {
 // The program's own name follows simpler rules: quotes only group, so it is always quoted.
 std::string command_line(const std::string& program, const std::vector<std::string>& args) {
   std::string line = "\"" + program + "\"";
-  for (const auto& arg : args) line += " " + quote_argument(arg);
+  for (const auto& arg : args) {
+    line += ' ';
+    line += quote_argument(arg);
+  }
   return line;
 }
 
