@@ -2,6 +2,8 @@
 # File-system plug-in through the real program: the page writes a 1 MB file with
 # "plugin:fs|write_file" and reads it back with "plugin:fs|read_file", N times each, and the
 # median milliseconds of each call are printed (bridge, base64 and disk; target under 20 ms).
+# write_ms is the route fs.writeFile takes for a file this large (the bytes as a raw request
+# body when the host takes them); write_base64_ms is the same write as base64 text in the call.
 # Usage: bench/host-fs-plugin.sh [N]   (HOST_BUILD=build/host-wire to use another build folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,18 +31,27 @@ cat >"$work/probe.js" <<JS
     const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
     const path = docs + '/bench.bin';
     const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-    const write = [], read = [];
+    const write = [], writeBase64 = [], read = [];
+    const raw = typeof host.invokeWithBytes === 'function';
     let same = true;
     for (let i = 0; i < ${runs}; i++) {
       let t = performance.now();
       await host.invoke('plugin:fs|write_file', { path, data });
+      writeBase64.push(performance.now() - t);
+      t = performance.now();
+      if (raw) {
+        await host.invokeWithBytes('plugin:fs|write_file', { path }, bytes);
+      } else {
+        await host.invoke('plugin:fs|write_file', { path, data });
+      }
       write.push(performance.now() - t);
       t = performance.now();
       const back = await host.invoke('plugin:fs|read_file', { path });
       read.push(performance.now() - t);
       same = same && back === data;
     }
-    report({ runs: ${runs}, bytes: bytes.length, same, write_ms: median(write), read_ms: median(read) });
+    report({ runs: ${runs}, bytes: bytes.length, same, raw, write_ms: median(write), read_ms: median(read),
+      write_base64_ms: median(writeBase64) });
   } catch (error) {
     report({ error: String(error) });
   }

@@ -36,7 +36,7 @@ target_link_libraries(plix_embedded_ui PUBLIC plix_config)
 # Portable: plug-in registry, call bridge, task runtime, application builder.
 add_library(plix_shell STATIC
   ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
-  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp)
+  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
@@ -66,7 +66,7 @@ target_link_libraries(plix-cardwright PRIVATE plix_host)
 add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/config/app_config_test.cpp ${PLIX_HOST_DIR}/src/shell/embedded_files_test.cpp ${PLIX_HOST_DIR}/src/shell/bridge_test.cpp
   ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
-  ${PLIX_HOST_DIR}/src/host_plugins_test.cpp)
+  ${PLIX_HOST_DIR}/src/host_plugins_test.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table_test.cpp)
 target_link_libraries(host_unit_tests PRIVATE plix_host GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"

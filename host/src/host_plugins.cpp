@@ -7,6 +7,7 @@
 #include "acl/grants.hpp"
 #include "plugins/args.hpp"
 #include "plugins/dialog_picks.hpp"
+#include "plugins/fs_plugin.hpp"
 #include "plugins/plugin_table.hpp"
 #include "shell/command_call.hpp"
 
@@ -124,6 +125,71 @@ class TablePlugin : public shell::Plugin {
   std::shared_ptr<const PlatformServices> services_;
   Thread thread_;
   std::string script_;
+};
+
+// The file-system plug-in. A write may say that its bytes come by transfer, {path, transfer:
+// true}: after the same access check and the same scope check as any write, it answers a
+// one-time token instead, and the bytes come as the raw body of one request to
+// <origin>/__transfer/<token>, which writes them to that path and nowhere else. A megabyte then
+// crosses as it is instead of as 1.4 MB of base64 text through the call bridge.
+class FsPlugin final : public TablePlugin {
+ public:
+  explicit FsPlugin(std::shared_ptr<const PlatformServices> services)
+      : TablePlugin("fs", services, Thread::worker), services_(std::move(services)) {}
+
+  Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
+    if (op != "write_file" || !args.is_object() || !args.contains("transfer")) {
+      return TablePlugin::call(op, args, ctx);
+    }
+    auto scopes = services_->authority().check("plugin:fs|write_file", site_of(ctx));
+    if (!scopes) return Result<json>::failure(scopes.error());
+    shell::spawn_task(
+        [services = std::weak_ptr<const PlatformServices>(services_), args, reply = ctx.defer()] {
+          auto answer = promise_transfer(services, args);
+          if (answer) {
+            reply.resolve(answer.value());
+          } else {
+            reply.reject(answer.error());
+          }
+        });
+    return json();
+  }
+
+ private:
+  static Result<json> promise_transfer(const std::weak_ptr<const PlatformServices>& weak,
+                                       const json& args) {
+    using Out = Result<json>;
+    auto services = weak.lock();
+    if (!services) return Out::failure("the host is closing");
+    auto path = plugins::text_arg(args, "path");
+    if (!path) return Out::failure(path.error());
+    if (args["transfer"] != true || args.contains("data")) {
+      return Out::failure("invalid argument `transfer`: expected true, and no `data` beside it");
+    }
+    // Refused here, before any token exists, with the text a write of `data` gets.
+    if (auto resolved = services->env().fs_scope.resolve(path.value()); !resolved) {
+      return Out::failure(resolved.error());
+    }
+    shell::Transfer transfer{"plugin:fs|write_file", path.value(),
+                             [weak, path = path.value()](std::string bytes, shell::Reply done) {
+                               shell::spawn_task([weak, path, bytes = std::move(bytes), done] {
+                                 auto services = weak.lock();
+                                 if (!services) return done.reject("the host is closing");
+                                 // The scope is asked again: the folders on the way may have
+                                 // changed since.
+                                 auto written =
+                                     plugins::fs_ops::write_bytes(services->env(), path, bytes);
+                                 if (written) {
+                                   done.resolve(written.value());
+                                 } else {
+                                   done.reject(written.error());
+                                 }
+                               });
+                             }};
+    return json(services->transfers()->issue(std::move(transfer)));
+  }
+
+  std::shared_ptr<const PlatformServices> services_;
 };
 
 std::string optional_text(const json& args, std::string_view name, std::string fallback = {}) {
@@ -267,7 +333,7 @@ std::vector<std::unique_ptr<shell::Plugin>> platform_plugins(
       std::make_unique<TablePlugin>("shell", services, Thread::web_view, kShellLinkScript));
   out.push_back(std::make_unique<DialogPlugin>(services));
   out.push_back(std::make_unique<TablePlugin>("os", services));
-  out.push_back(std::make_unique<TablePlugin>("fs", services, Thread::worker));
+  out.push_back(std::make_unique<FsPlugin>(services));
   out.push_back(
       std::make_unique<TablePlugin>("opener", services, Thread::web_view, kOpenerLinkScript));
   return out;

@@ -19,6 +19,7 @@
 #include "result.hpp"
 #include "shell/native_services.hpp"
 #include "shell/plugin.hpp"
+#include "shell/transfer_table.hpp"
 
 namespace plix::host {
 
@@ -41,6 +42,8 @@ class PlatformServices {
   const plugins::PluginEnv& env() const { return *env_; }
   const shell::NativeDialogs& dialogs() const { return dialogs_; }
   const plugins::UpdaterSettings& updater() const { return *updater_; }
+  // Writes whose bytes come as a raw request body (see the file-system plug-in).
+  const std::shared_ptr<shell::TransferTable>& transfers() const { return transfers_; }
 
  private:
   shell::NativeDialogs dialogs_;
@@ -50,6 +53,7 @@ class PlatformServices {
   std::shared_ptr<acl::FsScope> fs_scope_;
   std::optional<plugins::PluginEnv> env_;
   std::optional<plugins::UpdaterSettings> updater_;
+  std::shared_ptr<shell::TransferTable> transfers_ = std::make_shared<shell::TransferTable>();
 };
 
 // The shell's access check, answered by the grants: the call's window, no web-view label (the

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <regex>
 #include <set>
 
@@ -184,6 +185,42 @@ TEST_F(HostPlugins, AnswersThroughTheBridgeWithinTheGrantsAndScopes) {
   }
   EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.com/a"}));
   EXPECT_FALSE(std::filesystem::exists(tree_.at("home/x.txt")));
+}
+
+// A write whose bytes come by transfer: the grants and the scope are asked before a token
+// exists, and the token writes its own path once.
+TEST_F(HostPlugins, AWriteByTransferIsCheckedFirstAndWritesOnlyItsPathOnce) {
+  const std::string doc = tree_.folders().document.string();
+  const std::string outside = tree_.at("outside/x.bin");
+  auto& transfers = *services_->transfers();
+  EXPECT_EQ(call("plugin:fs|write_file", {{"path", outside}, {"transfer", true}}),
+            (json{{"err", "forbidden path: " + outside}}));
+  EXPECT_EQ(
+      answer_of(send("plugin:fs|write_file", {{"path", doc + "/a.bin"}, {"transfer", true}},
+                     "https://evil.example")),
+      (json{
+          {"err",
+           "call refused: only the application's own page in the window main may call the host"}}));
+  EXPECT_EQ(call("plugin:fs|write_file",
+                 {{"path", doc + "/a.bin"}, {"transfer", true}, {"data", "AAAA"}})["err"],
+            "invalid argument `transfer`: expected true, and no `data` beside it");
+  EXPECT_EQ(transfers.pending(), 0u) << "a refused call left a token";
+
+  json token = call("plugin:fs|write_file", {{"path", doc + "/a.bin"}, {"transfer", true}});
+  ASSERT_TRUE(token["ok"].is_string()) << token;
+  auto transfer = transfers.take(token["ok"].get<std::string>());
+  ASSERT_TRUE(transfer);
+  EXPECT_EQ(transfer->operation, "plugin:fs|write_file");
+  EXPECT_EQ(transfer->path, doc + "/a.bin");
+  auto written = std::make_shared<std::promise<json>>();
+  transfer->receive(
+      std::string("\x89PNG\0raw", 8), shell::Reply([written](bool ok, std::string text) {
+        written->set_value(ok ? json{{"ok", json::parse(text)}} : json{{"err", text}});
+      }));
+  EXPECT_EQ(answer_of(written->get_future()), (json{{"ok", nullptr}}));
+  std::ifstream in(doc + "/a.bin", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x89PNG\0raw", 8));
+  EXPECT_FALSE(transfers.take(token["ok"].get<std::string>())) << "a used token was kept";
 }
 
 TEST_F(HostPlugins, AMessageBoxAnswersWhenItClosesNotBefore) {

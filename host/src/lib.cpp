@@ -59,6 +59,7 @@ void run_host() {
   }
   builder.access_check(host::access_check(services->authority()));
   builder.path_scope(services->fs_scope());
+  builder.transfers(services->transfers());
   for (auto& plugin : host::core_plugins(services)) builder.plugin(std::move(plugin));
   auto app = std::move(builder).build(std::move(context));
   if (!app) startup::fatal("error while running webhost application: " + app.error());

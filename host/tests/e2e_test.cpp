@@ -108,6 +108,29 @@ constexpr const char* kPluginProbe = R"JS(
     out.textWrite = await settle(host.invoke('plugin:fs|write_text_file', { path: textFile, data: longText }));
     out.textSame = (await settle(host.invoke('plugin:fs|read_text_file', { path: textFile }))).ok === longText;
     out.bigOutside = await settle(host.invoke('plugin:fs|write_file', { path: '@OUTSIDE@', data: bigText }));
+    // The same bytes as the raw body of one request under a one-time token: the same checks,
+    // the same answers, the same error texts.
+    const rawFile = folder + '/big-raw.bin';
+    out.rawWrite = await settle(host.invokeWithBytes('plugin:fs|write_file', { path: rawFile }, big));
+    out.rawSame = (await settle(host.invoke('plugin:fs|read_file', { path: rawFile }))).ok === bigText;
+    out.rawOutside = await settle(host.invokeWithBytes('plugin:fs|write_file', { path: '@OUTSIDE@' }, big));
+    const noFolder = folder + '/no such folder/x.bin';
+    out.rawFailure = await settle(host.invokeWithBytes('plugin:fs|write_file', { path: noFolder }, big.subarray(0, 3)));
+    out.base64Failure = await settle(host.invoke('plugin:fs|write_file', { path: noFolder, data: 'AAcO' }));
+    // A token is spent by its first use; a second request under it, or under a token never
+    // issued, or with another method, reaches nothing.
+    const post = (token, body) => fetch('/__transfer/' + token, { method: 'POST', body })
+      .then(async (response) => [response.status, await response.text()], (error) => String(error));
+    const onceFile = folder + '/once.bin';
+    const token = await host.invoke('plugin:fs|write_file', { path: onceFile, transfer: true });
+    out.tokenShape = /^[0-9a-f]{32}$/.test(token);
+    out.firstUse = await post(token, new Uint8Array([1, 2, 3]));
+    out.secondUse = await post(token, new Uint8Array([9, 9]));
+    out.unknownToken = await post('0'.repeat(32), new Uint8Array([9]));
+    const fetched = await host.invoke('plugin:fs|write_file', { path: folder + '/fetched.bin', transfer: true });
+    const hugeToken = await host.invoke('plugin:fs|write_file', { path: folder + '/huge-raw.bin', transfer: true });
+    out.hugeRaw = await post(hugeToken, new Uint8Array(64 * 1024 * 1024 + 1));
+    out.getUse = await fetch('/__transfer/' + fetched).then((response) => response.status, (error) => String(error));
     // Over the bridge's limit, sent past the page's own check: the host refuses it unread.
     const channel = window.webkit.messageHandlers.plix;
     const call = JSON.stringify({ cmd: 'plugin:fs|write_file', args: { path: folder + '/huge.bin' } });
@@ -222,6 +245,11 @@ class Program {
 };
 
 struct Display {
+  // A window of another program on the display may go away between listing the windows and
+  // asking about one; Xlib's default handler would end the test for that.
+  Display() {
+    XSetErrorHandler(+[](::Display*, XErrorEvent*) { return 0; });
+  }
   ::Display* x = XOpenDisplay(nullptr);
   ~Display() {
     if (x) XCloseDisplay(x);
@@ -427,6 +455,36 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   EXPECT_EQ(report["textWrite"], (json{{"ok", nullptr}}));
   EXPECT_EQ(report["textSame"], true);
   EXPECT_EQ(report["bigOutside"], (json{{"err", "forbidden path: " + outside()}}));
+  EXPECT_EQ(report["rawWrite"], (json{{"ok", nullptr}}));
+  EXPECT_EQ(report["rawSame"], true) << "5 MB sent raw did not come back byte for byte";
+  {
+    std::ifstream in(documents / "PLIX CARDWRIGHT/Generated Cards/big-raw.bin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 5u * 1024 * 1024);
+    bool same = true;
+    for (std::size_t i = 0; i < bytes.size() && same; ++i) {
+      same = static_cast<unsigned char>(bytes[i]) == ((i * 7 + (i >> 12)) & 255);
+    }
+    EXPECT_TRUE(same) << "the file on disk differs from the page's raw bytes";
+  }
+  EXPECT_EQ(report["rawOutside"], (json{{"err", "forbidden path: " + outside()}}));
+  ASSERT_TRUE(report["base64Failure"]["err"].is_string());
+  EXPECT_EQ(report["rawFailure"], report["base64Failure"]);
+  EXPECT_EQ(report["tokenShape"], true);
+  EXPECT_EQ(report["firstUse"], (json{200, "null"}));
+  EXPECT_EQ(report["secondUse"], (json{404, "not found"})) << "a used token was accepted";
+  EXPECT_EQ(report["unknownToken"], (json{404, "not found"}));
+  EXPECT_EQ(report["getUse"], 404);
+  EXPECT_EQ(report["hugeRaw"], (json{413,
+                                     "plugin:fs|write_file: the bytes are more than the bridge's "
+                                     "limit of 67108864 bytes"}));
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/huge-raw.bin"));
+  {
+    std::ifstream in(documents / "PLIX CARDWRIGHT/Generated Cards/once.bin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string("\x01\x02\x03")) << "the second use of a token changed the file";
+  }
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/fetched.bin"));
   ASSERT_TRUE(report["huge"]["err"].is_string()) << "an oversize call was not refused";
   const std::string refusal = report["huge"]["err"];
   EXPECT_TRUE(refusal.starts_with("call refused: message of ") &&

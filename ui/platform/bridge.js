@@ -13,6 +13,22 @@ function asError(reason) {
   return new Error(String(reason));
 }
 
+/** True when the host takes raw bytes beside a call (the desktop host does; a plain browser and the fake do not). */
+export function hostTakesBytes() {
+  return typeof hostBridge()?.invokeWithBytes === 'function';
+}
+
+/** Calls an operation that takes its bytes by transfer ("plugin:fs|write_file"), the bytes as they are. */
+export async function invokeBridgeWithBytes(command, args, bytes) {
+  const host = hostBridge();
+  if (!host || typeof host.invokeWithBytes !== 'function') throw new PlatformUnavailableError(command);
+  try {
+    return await host.invokeWithBytes(command, args, bytes);
+  } catch (reason) {
+    throw asError(reason);
+  }
+}
+
 /** Calls a host command or a plug-in operation ("plugin:<namespace>|<command>") with one object of arguments. */
 export async function invokeBridge(command, args = {}) {
   const host = hostBridge();

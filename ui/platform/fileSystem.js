@@ -1,6 +1,6 @@
 // The scoped file-system plug-in. The host refuses paths outside the granted folders
 // with "forbidden path: <path>"; that text reaches the caller unchanged.
-import { invokeBridge } from './bridge.js';
+import { hostTakesBytes, invokeBridge, invokeBridgeWithBytes } from './bridge.js';
 import { asBytes, base64ToBytes, bytesToBase64 } from './base64.js';
 
 export function exists(path) {
@@ -28,8 +28,18 @@ export function readTextFileLines(path) {
   return invokeBridge('plugin:fs|read_text_file_lines', { path });
 }
 
+// From this size on, a file's bytes go to the desktop host as the raw body of one request
+// instead of as base64 text through the call bridge: a card image of a few hundred kilobytes
+// then costs a fraction of the time. Smaller files are not worth the second round trip.
+export const RAW_BYTES_FROM = 64 * 1024;
+
 export async function writeFile(path, bytes) {
-  await invokeBridge('plugin:fs|write_file', { path, data: bytesToBase64(asBytes(bytes)) });
+  const data = asBytes(bytes);
+  if (data.length >= RAW_BYTES_FROM && hostTakesBytes()) {
+    await invokeBridgeWithBytes('plugin:fs|write_file', { path }, data);
+    return;
+  }
+  await invokeBridge('plugin:fs|write_file', { path, data: bytesToBase64(data) });
 }
 
 export async function writeTextFile(path, text) {

@@ -1,5 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { PlatformUnavailableError, dialog, fs, hasHost, invokeHost, opener, paths, shell } from './index.js';
+import { bytesToBase64 } from './base64.js';
+import { RAW_BYTES_FROM } from './fileSystem.js';
+import { installFakePlatform, resetPlatform } from './testing.js';
 
 function recordingHost(answer = null) {
   const invoke = vi.fn(async () => answer);
@@ -97,5 +100,57 @@ describe('over the bridge', () => {
     expect(await paths.resolve('/a', 'b', '../c')).toBe('/a/c');
     expect(await paths.extname('/a/b.PNG')).toBe('.PNG');
     expect(invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe('large files to the desktop host', () => {
+  const large = Uint8Array.from({ length: RAW_BYTES_FROM }, (_, i) => (i * 7) & 255);
+
+  function bytesHost() {
+    const host = { invoke: vi.fn(async () => null), invokeWithBytes: vi.fn(async () => null) };
+    window.__PLIX_HOST__ = host;
+    return host;
+  }
+
+  it('sends the bytes as they are when the host takes them', async () => {
+    const host = bytesHost();
+    await fs.writeFile('/d/big.png', large.buffer);
+    expect(host.invokeWithBytes).toHaveBeenCalledExactlyOnceWith('plugin:fs|write_file', { path: '/d/big.png' }, large);
+    expect(host.invoke).not.toHaveBeenCalled();
+  });
+
+  it('sends smaller files as base64 text in the call', async () => {
+    const host = bytesHost();
+    const small = large.subarray(0, RAW_BYTES_FROM - 1);
+    await fs.writeFile('/d/small.png', small);
+    expect(host.invoke).toHaveBeenCalledExactlyOnceWith('plugin:fs|write_file', { path: '/d/small.png', data: bytesToBase64(small) });
+    expect(host.invokeWithBytes).not.toHaveBeenCalled();
+  });
+
+  it('sends base64 text to a host that does not take bytes', async () => {
+    const invoke = recordingHost();
+    await fs.writeFile('/d/big.png', large);
+    expect(invoke).toHaveBeenCalledExactlyOnceWith('plugin:fs|write_file', { path: '/d/big.png', data: bytesToBase64(large) });
+  });
+
+  it("rejects with the host's text, as the call bridge does", async () => {
+    const host = bytesHost();
+    host.invokeWithBytes.mockImplementation(() => Promise.reject('forbidden path: /etc/big.png'));
+    const failure = await fs.writeFile('/etc/big.png', large).catch((error) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure).not.toBeInstanceOf(PlatformUnavailableError);
+    expect(failure.message).toBe('forbidden path: /etc/big.png');
+  });
+
+  it('writes and reads large files over the fake as before', async () => {
+    const platform = installFakePlatform();
+    try {
+      const path = `${platform.documentDir}/big.png`;
+      await fs.writeFile(path, large);
+      expect(await fs.readFile(path)).toEqual(large);
+      await expect(fs.writeFile('/etc/big.png', large)).rejects.toThrow('forbidden path: /etc/big.png');
+    } finally {
+      resetPlatform();
+    }
   });
 });

@@ -203,6 +203,15 @@ Result<json> write_file(const PluginEnv& env, const acl::GrantedScopes&, const j
   return json(nullptr);
 }
 
+Result<json> write_bytes(const PluginEnv& env, const std::string& path, std::string_view bytes) {
+  auto resolved = env.fs_scope.resolve(path);
+  if (!resolved) return Result<json>::failure(resolved.error());
+  if (auto written = write_all(resolved.value(), bytes); !written) {
+    return Result<json>::failure(written.error());
+  }
+  return json(nullptr);
+}
+
 Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());

@@ -27,6 +27,9 @@ Result<json> read_text_file_lines(const PluginEnv& env, const acl::GrantedScopes
                                   const json& args);
 // {path, data: base64} -> null; creates or replaces the file.
 Result<json> write_file(const PluginEnv& env, const acl::GrantedScopes& scopes, const json& args);
+// The bytes of write_file that came as they are rather than as base64 text: the same scope
+// check, acting on the resolved path, and the same error texts.
+Result<json> write_bytes(const PluginEnv& env, const std::string& path, std::string_view bytes);
 // {path, data: text} -> null; creates or replaces the file.
 Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes& scopes,
                              const json& args);

@@ -10,6 +10,7 @@
 #include "shell/command_call.hpp"
 #include "shell/plugin.hpp"
 #include "shell/plugin_registry.hpp"
+#include "shell/transfer_table.hpp"
 
 namespace plix::shell {
 
@@ -25,6 +26,9 @@ class AppBuilder {
   AppBuilder& invoke_handler(CommandHandler handler);
   AppBuilder& access_check(AccessCheck check);
   AppBuilder& path_scope(std::shared_ptr<const PathScope> scope);
+  // The transfers the plug-ins promise; the window backend receives their bytes at
+  // <origin>/__transfer/<token>. Without it that address answers nothing but 404.
+  AppBuilder& transfers(std::shared_ptr<TransferTable> table);
 
   std::vector<std::string> plugin_names() const;
   // Opens the window system and creates the configured windows; the error names what failed.
@@ -36,6 +40,7 @@ class AppBuilder {
   CommandHandler handler_;
   AccessCheck access_;
   std::shared_ptr<const PathScope> scope_;
+  std::shared_ptr<TransferTable> transfers_;
 };
 
 // The built application; `run` returns when the event loop ends (the window was closed).

@@ -26,6 +26,11 @@ AppBuilder& AppBuilder::path_scope(std::shared_ptr<const PathScope> scope) {
   return *this;
 }
 
+AppBuilder& AppBuilder::transfers(std::shared_ptr<TransferTable> table) {
+  transfers_ = std::move(table);
+  return *this;
+}
+
 std::vector<std::string> AppBuilder::plugin_names() const { return plugins_.names(); }
 
 }  // namespace plix::shell

@@ -7,6 +7,10 @@ namespace plix::shell::gtk {
 // {err: text} rejects with the text). The message is the JSON text {cmd, args}. A long text
 // argument (a file's bytes as base64) travels beside it as the string it is,
 // {call: JSON text without it, bulk: {name: text}}, so that the host need not parse it.
+// `invokeWithBytes(cmd, args, bytes)` sends raw bytes beside a call that takes them by transfer
+// (a file write): the call {...args, transfer: true} answers a one-time token, and the bytes go
+// as the body of one POST to the application's own origin under that token. It settles as
+// `invoke` does, with the same answers and the same error texts.
 inline constexpr const char* kBridgeScript = R"JS(
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
@@ -57,8 +61,26 @@ inline constexpr const char* kBridgeScript = R"JS(
     if (own(answer, 'err')) throw answer.err;
     return answer.ok;
   }
+  const transferAddress = 'plix://localhost/__transfer/';
+  const sendBody = window.fetch.bind(window);
+  async function invokeWithBytes(cmd, args, bytes) {
+    if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
+    if (!(bytes instanceof Uint8Array)) throw `${cmd}: the bytes must be a Uint8Array`;
+    if (bytes.length > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
+    const token = await invoke(cmd, { ...(args === undefined ? {} : args), transfer: true });
+    let response;
+    let text;
+    try {
+      response = await sendBody(transferAddress + encodeURIComponent(String(token)), { method: 'POST', body: bytes });
+      text = await response.text();
+    } catch (error) {
+      throw String(error && error.message ? error.message : error);
+    }
+    if (!response.ok) throw text;
+    return JSON.parse(text);
+  }
   Object.defineProperty(window, '__PLIX_HOST__', {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze({ invoke, invokeWithBytes }),
     writable: false,
     configurable: false,
     enumerable: false,

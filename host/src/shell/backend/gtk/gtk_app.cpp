@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/backend/gtk/bridge_script.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/bridge.hpp"
+#include "shell/transfer_table.hpp"
 
 namespace plix::shell {
 namespace {
@@ -110,6 +112,7 @@ struct App::State {
   config::AppContext context;
   PluginRegistry plugins;
   std::unique_ptr<Bridge> bridge;
+  std::shared_ptr<TransferTable> transfers;
   WebKitWebContext* web = nullptr;
   WebKitUserContentManager* content = nullptr;
   GtkWidget* window = nullptr;
@@ -125,9 +128,126 @@ struct App::State {
 
 namespace {
 
+// Where the page sends the bytes of a promised transfer: <origin>/__transfer/<token>.
+constexpr std::string_view kTransferPath = "/__transfer/";
+
+// Answers a request with a status and a body: the file bytes, the error text.
+void finish_request(WebKitURISchemeRequest* request, guint status, const char* reason,
+                    std::string body, const char* content_type) {
+  auto* body_owner = new std::string(std::move(body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body_owner->data(), body_owner->size(),
+      [](gpointer owner) { delete static_cast<std::string*>(owner); }, body_owner);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, content_type);
+  // The page's own fetches read the type from the headers.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", content_type);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+constexpr const char* kPlainText = "text/plain; charset=utf-8";
+
+struct PendingTransferAnswer {
+  WebKitURISchemeRequest* request;
+  bool ok;
+  std::string text;
+};
+
+gboolean deliver_transfer_answer(gpointer data) {
+  auto* answer = static_cast<PendingTransferAnswer*>(data);
+  if (answer->ok) {
+    finish_request(answer->request, 200, "OK", std::move(answer->text), "application/json");
+  } else {
+    finish_request(answer->request, 422, "Unprocessable Content", std::move(answer->text),
+                   kPlainText);
+  }
+  g_object_unref(answer->request);
+  delete answer;
+  return G_SOURCE_REMOVE;
+}
+
+// The request's body, up to the bridge's limit; no value when it is larger.
+std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
+  std::string body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (!stream) return body;
+  // WebKit hands the body over in memory: reading it does not wait on anything.
+  std::size_t chunk = 1 << 20;
+  bool whole = false;
+  while (body.size() <= kMaxMessageBytes) {
+    std::size_t at = body.size();
+    body.resize(at + chunk);
+    gssize got = g_input_stream_read(stream, body.data() + at, chunk, nullptr, nullptr);
+    body.resize(at + static_cast<std::size_t>(std::max<gssize>(got, 0)));
+    if (got <= 0) {
+      whole = got == 0;
+      break;
+    }
+  }
+  g_object_unref(stream);
+  if (!whole || body.size() > kMaxMessageBytes) return std::nullopt;
+  return body;
+}
+
+// The bytes of a promised transfer. Only the application's own page in its own web view may
+// send them, only with POST, and only under a live token, which this spends; every other
+// request gets 404 and reaches nothing. Each request is answered exactly once: 200 with the
+// JSON of the result, or an error status with the error text.
+void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view path) {
+  const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  std::optional<Transfer> transfer;
+  // A request that names its sender must name the application's own origin.
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* sender = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  if (state.transfers && webkit_uri_scheme_request_get_web_view(request) == state.view &&
+      origin_of(page ? page : "") == kAppOrigin &&
+      (!sender || sender == std::string_view(kAppOrigin)) && method &&
+      std::string_view(method) == "POST") {
+    transfer = state.transfers->take(path.substr(kTransferPath.size()));
+  }
+  if (!transfer) {
+    finish_request(request, 404, "Not Found", "not found", kPlainText);
+    return;
+  }
+  auto body = request_body(request);
+  if (!body) {
+    finish_request(request, 413, "Content Too Large",
+                   transfer->operation + ": the bytes are more than the bridge's limit of " +
+                       std::to_string(kMaxMessageBytes) + " bytes",
+                   kPlainText);
+    return;
+  }
+  auto* held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
+  transfer->receive(std::move(*body), Reply([held](bool ok, std::string text) {
+                      // Answers may come from worker threads; WebKit objects are touched on the
+                      // main thread only.
+                      g_main_context_invoke(nullptr, deliver_transfer_answer,
+                                            new PendingTransferAnswer{held, ok, std::move(text)});
+                    }));
+}
+
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* state = static_cast<App::State*>(data);
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  std::string_view path = webkit_uri_scheme_request_get_path(request);
+  if (path.starts_with(kTransferPath)) {
+    // Never the embedded files' fallback page: this address is the transfers' alone.
+    if (origin_of(uri) == kAppOrigin) {
+      receive_transfer(request, *state, path);
+    } else {
+      finish_request(request, 404, "Not Found", "not found", kPlainText);
+    }
+    return;
+  }
   auto file = origin_of(uri) == kAppOrigin
                   ? state->context.files->serve(webkit_uri_scheme_request_get_path(request))
                   : std::nullopt;
@@ -137,23 +257,7 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     g_error_free(error);
     return;
   }
-  auto* bytes_owner = new std::string(std::move(file->bytes));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      bytes_owner->data(), bytes_owner->size(),
-      [](gpointer owner) { delete static_cast<std::string*>(owner); }, bytes_owner);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
-  // The page's own fetches read the type from the headers.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  finish_request(request, 200, "OK", std::move(file->bytes), file->content_type.c_str());
 }
 
 // The UTF-8 text of a string value, NUL characters included; no value for anything else.
@@ -281,6 +385,20 @@ void add_script(WebKitUserContentManager* content, const std::string& source,
   webkit_user_script_unref(script);
 }
 
+// A machine without a GPU render node can only emulate GL on the CPU; there the page is painted
+// directly, which reaches the first frame sooner and spares both processes the software GL
+// driver. A user's own GDK_GL or WEBKIT_DISABLE_DMABUF_RENDERER setting is kept.
+bool has_gpu() {
+  GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
+  if (!devices) return false;
+  bool found = false;
+  for (const char* name; !found && (name = g_dir_read_name(devices));) {
+    found = g_str_has_prefix(name, "renderD");
+  }
+  g_dir_close(devices);
+  return found;
+}
+
 std::string app_folder(const gchar* base, const std::string& identifier) {
   gchar* path = g_build_filename(base, identifier.c_str(), nullptr);
   std::string out = path;
@@ -295,6 +413,12 @@ App::~App() = default;
 
 Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   using Built = Result<std::unique_ptr<App>>;
+  // Read by GTK when it opens the display and by WebKit when it creates its context.
+  const bool gpu = has_gpu();
+  if (!gpu) {
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  }
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Built::failure(std::string("cannot open the display") +
@@ -320,6 +444,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
 
+  s.transfers = std::move(transfers_);
   s.bridge = std::make_unique<Bridge>(kAppOrigin, s.plugins, std::move(access_),
                                       std::move(handler_), std::move(scope_));
   s.content = webkit_user_content_manager_new();
@@ -335,6 +460,10 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
+  if (!gpu) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   if (const char* script_file = g_getenv(kAutomationScriptVariable)) {
     gchar* source = nullptr;
     GError* error = nullptr;
@@ -357,6 +486,10 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                                         nullptr));
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  // The first load starts the web process; it starts now, so that it comes up while the
+  // window is being built.
+  std::string start = std::string(kAppOrigin) + "/" + main.url;
+  webkit_web_view_load_uri(s.view, start.c_str());
 
   s.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(s.window), main.title.c_str());
@@ -379,8 +512,6 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                    }),
                    nullptr);
 
-  std::string start = std::string(kAppOrigin) + "/" + main.url;
-  webkit_web_view_load_uri(s.view, start.c_str());
   if (main.visible) gtk_widget_show_all(s.window);
   return Built(std::make_unique<App>(std::move(state)));
 }

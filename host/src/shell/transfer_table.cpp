@@ -1,0 +1,58 @@
+#include "shell/transfer_table.hpp"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <utility>
+
+namespace plix::shell {
+namespace {
+
+// 128 bits from the system's random source (the kernel's on Linux): a token cannot be guessed
+// from the ones issued before it.
+std::string random_token() {
+  static thread_local std::random_device source;
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string token;
+  token.reserve(32);
+  for (int word = 0; word < 4; ++word) {
+    std::uint32_t bits = source();
+    for (int nibble = 0; nibble < 8; ++nibble, bits >>= 4) token.push_back(kDigits[bits & 15]);
+  }
+  return token;
+}
+
+}  // namespace
+
+std::string TransferTable::issue(Transfer transfer, Clock::time_point now) {
+  std::lock_guard guard(lock_);
+  drop_expired(now);
+  std::string token;
+  do {
+    token = random_token();
+  } while (entries_.contains(token));
+  entries_.emplace(token, Entry{std::move(transfer), now + lifetime_});
+  return token;
+}
+
+std::optional<Transfer> TransferTable::take(std::string_view token, Clock::time_point now) {
+  std::lock_guard guard(lock_);
+  drop_expired(now);
+  auto found = entries_.find(std::string(token));
+  if (found == entries_.end()) return std::nullopt;
+  Transfer transfer = std::move(found->second.transfer);
+  entries_.erase(found);
+  return transfer;
+}
+
+std::size_t TransferTable::pending(Clock::time_point now) {
+  std::lock_guard guard(lock_);
+  drop_expired(now);
+  return entries_.size();
+}
+
+void TransferTable::drop_expired(Clock::time_point now) {
+  std::erase_if(entries_, [now](const auto& entry) { return entry.second.expires <= now; });
+}
+
+}  // namespace plix::shell

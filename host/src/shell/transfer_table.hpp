@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "shell/reply.hpp"
+
+namespace plix::shell {
+
+// A plug-in call whose bytes come beside it as the raw body of one request to the
+// application's own origin, instead of as base64 text through the call bridge. The call itself
+// went through the bridge, the access check and the plug-in's own checks; what it may still do
+// is fixed here: one operation on one path, with the bytes the request brings.
+struct Transfer {
+  std::string operation;  // e.g. "plugin:fs|write_file"
+  std::string path;
+  // Takes the bytes and answers the request through `done`, once, from any thread.
+  std::function<void(std::string bytes, Reply done)> receive;
+};
+
+// The transfers the host has promised and the page has not yet used. Each is reached by a
+// one-time token of 128 random bits, lives for `lifetime` at most, and is handed out once:
+// a token used, expired or never issued finds nothing. Thread-safe.
+class TransferTable {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kDefaultLifetime{10};
+
+  explicit TransferTable(Clock::duration lifetime = kDefaultLifetime) : lifetime_(lifetime) {}
+
+  // The token of a new transfer: 32 lower-case hexadecimal digits.
+  std::string issue(Transfer transfer, Clock::time_point now = Clock::now());
+  // The transfer of a live token, which is spent by this; no value for any other token.
+  std::optional<Transfer> take(std::string_view token, Clock::time_point now = Clock::now());
+  // Transfers promised and not yet taken or expired.
+  std::size_t pending(Clock::time_point now = Clock::now());
+
+ private:
+  struct Entry {
+    Transfer transfer;
+    Clock::time_point expires;
+  };
+  void drop_expired(Clock::time_point now);
+
+  Clock::duration lifetime_;
+  std::mutex lock_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace plix::shell
