@@ -110,12 +110,7 @@ class TablePlugin : public shell::Plugin {
     // generator writes thousands of files.
     shell::spawn_task([services = services_, scopes = std::move(scopes).value(),
                        operation = std::move(operation), args, reply = ctx.defer()] {
-      auto answer = plugins::call_plugin(services->env(), scopes, operation, args);
-      if (answer) {
-        reply.resolve(answer.value());
-      } else {
-        reply.reject(answer.error());
-      }
+      reply.settle(plugins::call_plugin(services->env(), scopes, operation, args));
     });
     return json();
   }
@@ -145,12 +140,7 @@ class FsPlugin final : public TablePlugin {
     if (!scopes) return Result<json>::failure(scopes.error());
     shell::spawn_task(
         [services = std::weak_ptr<const PlatformServices>(services_), args, reply = ctx.defer()] {
-          auto answer = promise_transfer(services, args);
-          if (answer) {
-            reply.resolve(answer.value());
-          } else {
-            reply.reject(answer.error());
-          }
+          reply.settle(promise_transfer(services, args));
         });
     return json();
   }

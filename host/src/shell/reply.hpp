@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "result.hpp"
+
 namespace plix::shell {
 
 // The answer channel of one page call. It answers exactly once: later answers are dropped.
@@ -21,6 +23,14 @@ class Reply {
 
   void resolve(const nlohmann::json& value) const { send(true, json_text(value)); }
   void reject(std::string error) const { send(false, std::move(error)); }
+  // Answers with a command's or plug-in's result: its value, or its error string.
+  void settle(const Result<nlohmann::json>& answer) const {
+    if (answer) {
+      resolve(answer.value());
+    } else {
+      reject(answer.error());
+    }
+  }
   bool answered() const { return state_->answered.load(); }
 
  private:
