@@ -9,6 +9,5 @@ export default defineConfig({
     include: ['**/*.test.{js,jsx}'],
     exclude: ['node_modules/**', 'browsertest/**'],
     setupFiles: ['./test/setup.js'],
-    passWithNoTests: true,
   },
 });
