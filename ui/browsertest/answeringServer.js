@@ -1,6 +1,7 @@
 // A page on 127.0.0.1 that loads the UI's own modules as they stand (plain ES modules) and a
 // server whose answers each test sets by path. The maker's default ".example" addresses are
 // answered as unreachable, so nothing leaves the machine.
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, startServer } from './harness.js';
 
@@ -8,6 +9,21 @@ const uiRoot = fileURLToPath(new URL('..', import.meta.url));
 
 export function answer(status, body, type = 'application/json') {
   return { status, body, type };
+}
+
+// One answering server for a test file and a fresh page for each test, whose local storage
+// points the clients at that server. The tests read `session.server` and `session.page`.
+export function answeringServerPagePerTest() {
+  const session = { server: null, page: null };
+  beforeAll(async () => {
+    session.server = await startAnsweringServer();
+  });
+  afterAll(() => session.server?.close());
+  afterEach(() => session.page?.close());
+  beforeEach(async () => {
+    session.page = await session.server.newPage({ plix_subdomain_api_url: `${session.server.url}/` });
+  });
+  return session;
 }
 
 export async function startAnsweringServer() {

@@ -1,30 +1,20 @@
 // The template server client and the store's default templates in Chromium, against a real
 // HTTP server on 127.0.0.1.
-import { afterAll, afterEach, beforeAll, beforeEach, expect, test } from 'vitest';
-import { answer, inPage, startAnsweringServer } from './answeringServer.js';
+import { expect, test } from 'vitest';
+import { answer, inPage, answeringServerPagePerTest } from './answeringServer.js';
 
-let server;
-let page;
-
-beforeAll(async () => {
-  server = await startAnsweringServer();
-});
-afterAll(() => server?.close());
-afterEach(() => page?.close());
-beforeEach(async () => {
-  page = await server.newPage({ plix_subdomain_api_url: `${server.url}/` });
-});
+const session = answeringServerPagePerTest();
 
 const fetchServerTemplates = () =>
   inPage(
-    page,
+    session.page,
     `const client = await import('/shell/templateServer.js');
      const list = await client.fetchServerTemplates();
      return { list, cache: JSON.parse(localStorage.getItem('plix_server_templates_cache')) };`,
   );
 
 test('an object answer: the templates, de-duplicated, become the cache', async () => {
-  server.setAnswers({
+  session.server.setAnswers({
     '/server_scripts/get_templates.php': answer(
       200,
       JSON.stringify({ success: true, templates: [{ id: 'a', name: 'A' }, { id: 'a', name: 'again' }, { name: 'B' }, {}] }),
@@ -33,20 +23,20 @@ test('an object answer: the templates, de-duplicated, become the cache', async (
   const { list, cache } = await fetchServerTemplates();
   expect(list).toEqual([{ id: 'a', name: 'A' }, { name: 'B' }]);
   expect(cache).toEqual(list);
-  expect(server.requests).toEqual([
+  expect(session.server.requests).toEqual([
     { url: '/server_scripts/get_templates.php', accept: 'application/json', cacheControl: 'no-cache' },
   ]);
 });
 
 test('a list answer after a failed status and an HTML page', async () => {
-  server.setAnswers({
+  session.server.setAnswers({
     '/server_scripts/get_templates.php': answer(500, '[{"id":"x"}]'),
     '/templates/get_templates.php': answer(200, '<html><body>Not here</body></html>', 'text/html'),
     '/get_templates.php': answer(200, '  [{"fileName":"visitor.json","name":"Visitor"}]  '),
   });
   const { list } = await fetchServerTemplates();
   expect(list).toEqual([{ fileName: 'visitor.json', name: 'Visitor' }]);
-  expect(server.requests.map((r) => r.url)).toEqual([
+  expect(session.server.requests.map((r) => r.url)).toEqual([
     '/server_scripts/get_templates.php',
     '/templates/get_templates.php',
     '/get_templates.php',
@@ -54,8 +44,8 @@ test('a list answer after a failed status and an HTML page', async () => {
 });
 
 test('broken answers leave the cache in place and give it back', async () => {
-  await page.evaluate(() => localStorage.setItem('plix_server_templates_cache', '[{"id":"cached"}]'));
-  server.setAnswers({
+  await session.page.evaluate(() => localStorage.setItem('plix_server_templates_cache', '[{"id":"cached"}]'));
+  session.server.setAnswers({
     '/server_scripts/get_templates.php': answer(200, '{"success":true,"templates":[{"id":'),
     '/templates/get_templates.php': answer(200, '{"success":false,"templates":[{"id":"no"}]}'),
     '/get_templates.php': answer(200, '[]'),
@@ -63,16 +53,16 @@ test('broken answers leave the cache in place and give it back', async () => {
   const { list, cache } = await fetchServerTemplates();
   expect(list).toEqual([{ id: 'cached' }]);
   expect(cache).toEqual([{ id: 'cached' }]);
-  expect(server.requests).toHaveLength(3);
+  expect(session.server.requests).toHaveLength(3);
 });
 
 test("the store's default templates are taken as sent", async () => {
-  await page.evaluate((store) => localStorage.setItem('plix_store_url', `${store}/shop/`), server.url);
-  server.setAnswers({
+  await session.page.evaluate((store) => localStorage.setItem('plix_store_url', `${store}/shop/`), session.server.url);
+  session.server.setAnswers({
     '/shop/templates/get_templates.php': answer(200, JSON.stringify({ templates: [{ fileName: 'd.json' }, { fileName: 'd.json' }] })),
   });
   const list = await inPage(
-    page,
+    session.page,
     `const { fetchCustomDefaultTemplates } = await import('/shell/templateServer.js');
      return fetchCustomDefaultTemplates();`,
   );
