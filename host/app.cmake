@@ -78,16 +78,24 @@ gtest_discover_tests(host_unit_tests DISCOVERY_TIMEOUT 30)
 
 # The real program in a virtual display: window, page, bridge, local storage, closing.
 find_program(XVFB_RUN xvfb-run)
-add_executable(host_e2e_tests ${PLIX_HOST_DIR}/tests/e2e_test.cpp)
-target_link_libraries(host_e2e_tests PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11)
-target_compile_definitions(host_e2e_tests PRIVATE
-  PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
-add_dependencies(host_e2e_tests plix-cardwright)
-if(XVFB_RUN)
-  add_test(NAME host_e2e
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:host_e2e_tests>)
-  set_tests_properties(host_e2e PROPERTIES TIMEOUT 120)
-endif()
+# Each host/tests/*e2e_test.cpp is a program of its own, run in a virtual display of its own.
+file(GLOB PLIX_E2E_TESTS CONFIGURE_DEPENDS ${PLIX_HOST_DIR}/tests/*e2e_test.cpp)
+foreach(source ${PLIX_E2E_TESTS})
+  get_filename_component(stem ${source} NAME_WE)
+  set(target host_${stem}s)
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11)
+  target_compile_definitions(${target} PRIVATE
+    PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>"
+    PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts")
+  add_dependencies(${target} plix-cardwright)
+  if(XVFB_RUN)
+    string(REPLACE "_test" "" name ${stem})
+    add_test(NAME host_${name}
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${target}>)
+    set_tests_properties(host_${name} PROPERTIES TIMEOUT 180)
+  endif()
+endforeach()
 
 # Start-up benchmark (bench/host-startup.sh runs it).
 add_executable(host_startup_bench ${PLIX_HOST_DIR}/../bench/host/startup_bench.cpp)

@@ -1,39 +1,18 @@
 // Starts the real program in the virtual display the test runs in (xvfb-run) and checks what a
 // user relies on: the window, the page from the embedded files, the command bridge, local
 // storage across a restart, and a clean exit when the window is closed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <random>
-#include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
-// Xlib last: its macros would clash with names in the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-extern char** environ;
+#include "e2e_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace plix_e2e;
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 constexpr auto kPatience = std::chrono::seconds(20);
 
@@ -150,186 +129,6 @@ constexpr const char* kPluginProbe = R"JS(
 })();
 )JS";
 
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-  return text;
-}
-
-class Program {
- public:
-  Program(const fs::path& home, const fs::path& probe) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // The program's known folders all lie in the test's folder: Documents under its home, and
-    // a temporary folder of its own, so that the rest of the test's folder is outside every
-    // file-system scope.
-    const std::pair<const char*, fs::path> folders[] = {{"HOME", home / "home"},
-                                                        {"XDG_CONFIG_HOME", home / "config"},
-                                                        {"XDG_DATA_HOME", home / "data"},
-                                                        {"XDG_CACHE_HOME", home / "cache"},
-                                                        {"TMPDIR", home / "tmp"}};
-    std::vector<std::string> env{"PLIX_AUTOMATION_SCRIPT=" + probe.string()};
-    for (const auto& [name, folder] : folders) {
-      fs::create_directories(folder);
-      env.push_back(std::string(name) + "=" + folder.string());
-    }
-    fs::create_directories(home / "home/Documents");
-    for (char** e = environ; *e; ++e) {
-      std::string_view entry(*e);
-      bool replaced = false;
-      for (const auto& [name, folder] : folders) {
-        replaced = replaced || entry.starts_with(std::string(name) + "=");
-      }
-      if (!replaced) env.emplace_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(PLIX_EXECUTABLE), nullptr};
-    if (posix_spawn(&pid_, PLIX_EXECUTABLE, &actions, nullptr, argv, envp.data()) != 0) {
-      throw std::runtime_error("cannot start " PLIX_EXECUTABLE);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_);
-  }
-
-  // The next line of the program's standard output.
-  std::optional<std::string> read_line(Clock::time_point until) {
-    while (Clock::now() < until) {
-      if (auto end = buffer_.find('\n'); end != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        return line;
-      }
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        char chunk[4096];
-        ssize_t n = read(out_, chunk, sizeof chunk);
-        if (n <= 0) return std::nullopt;
-        buffer_.append(chunk, static_cast<std::size_t>(n));
-      }
-    }
-    return std::nullopt;
-  }
-
-  std::optional<int> wait_exit(Clock::time_point until) {
-    while (Clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string buffer_;
-};
-
-struct Display {
-  // A window of another program on the display may go away between listing the windows and
-  // asking about one; Xlib's default handler would end the test for that.
-  Display() {
-    XSetErrorHandler(+[](::Display*, XErrorEvent*) { return 0; });
-  }
-  ::Display* x = XOpenDisplay(nullptr);
-  ~Display() {
-    if (x) XCloseDisplay(x);
-  }
-
-  std::string title_of(Window window) {
-    Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
-    Atom name = XInternAtom(x, "_NET_WM_NAME", False);
-    Atom type;
-    int format;
-    unsigned long count, rest;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(x, window, name, 0, 1024, False, utf8, &type, &format, &count, &rest,
-                           &data) == Success &&
-        data) {
-      title.assign(reinterpret_cast<char*>(data), count);
-      XFree(data);
-    }
-    return title;
-  }
-
-  // The mapped top-level window with this title.
-  std::optional<Window> find(const std::string& title, Clock::time_point until) {
-    while (Clock::now() < until) {
-      Window root, parent, *children = nullptr;
-      unsigned int count = 0;
-      std::optional<Window> found;
-      if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
-          XWindowAttributes attributes;
-          Window owner = 0;
-          if (XGetWindowAttributes(x, children[i], &attributes) &&
-              attributes.map_state == IsViewable && title_of(children[i]) == title &&
-              !XGetTransientForHint(x, children[i], &owner)) {
-            found = children[i];
-          }
-        }
-        if (children) XFree(children);
-      }
-      if (found) return found;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-  }
-
-  // The mapped windows that stand over `owner`: its dialogs and message boxes.
-  std::vector<Window> dialogs_of(Window owner) {
-    std::vector<Window> out;
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-      for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        Window over = 0;
-        if (XGetWindowAttributes(x, children[i], &attributes) &&
-            attributes.map_state == IsViewable && XGetTransientForHint(x, children[i], &over) &&
-            over == owner) {
-          out.push_back(children[i]);
-        }
-      }
-      if (children) XFree(children);
-    }
-    return out;
-  }
-
-  // Closes the window as its close button does.
-  void close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &event);
-    XFlush(x);
-  }
-};
-
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -354,7 +153,7 @@ class EndToEnd : public ::testing::Test {
   json run_once(const std::string& token, bool check_window) {
     Program program(home_, write_probe(token));
     auto until = Clock::now() + kPatience;
-    Display display;
+    VirtualDisplay display;
     EXPECT_NE(display.x, nullptr);
     auto window = display.find("PLIX CARDWRIGHT", until);
     EXPECT_TRUE(window) << "the window did not appear";
@@ -415,7 +214,7 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   std::ofstream(probe) << replaced(kPluginProbe, "@OUTSIDE@", outside());
   Program program(home_, probe);
   auto until = Clock::now() + kPatience;
-  Display display;
+  VirtualDisplay display;
   ASSERT_NE(display.x, nullptr);
   auto window = display.find("PLIX CARDWRIGHT", until);
   ASSERT_TRUE(window) << "the window did not appear";
