@@ -1,0 +1,53 @@
+import { describe, expect, test } from 'vitest';
+import { autoMapField, isStaticLabelField } from './autoMapField.js';
+
+const text = (id, content, extra = {}) => ({ id, type: 'text', content, ...extra });
+
+describe('isStaticLabelField', () => {
+  const valueOfClass = text('v', 'Class {Class}');
+  test.each([
+    ['not a text', { id: 'q', type: 'qr', content: 'Roll:' }, [], false],
+    ['a placeholder is never a label', text('a', '{Name}:'), [], false],
+    ['ends with ":" and blanks', text('b', 'Name :  '), [], true],
+    ['a label word in the content', text('c', 'Greenwood Academy'), [], true],
+    ['a label word in the id', text('school_title', 'X'), [], true],
+    ['a label word in the name', text('d', 'X', { name: 'Motto' }), [], true],
+    ['a label of another text\'s value', text('e', 'Class'), [valueOfClass], true],
+    ['the same text with no value beside it', text('e', 'Class'), [], false],
+    ['18 characters or more without ":"', text('t1', 'Knowledge is power'), [], true],
+    ['a long text whose id names data', text('student_line', 'Knowledge is power'), [], false],
+    ['a long text holding ":"', text('t2', 'Note: bring this card back'), [], false],
+    ['a short data text', text('name', 'Full Name'), [], false],
+  ])('%s', (_, field, fields, expected) => {
+    expect(isStaticLabelField(field, fields)).toBe(expected);
+  });
+});
+
+describe('autoMapField', () => {
+  test.each([
+    // The father's line takes the father's column, not the card holder's name.
+    ['{Father\'s Name} takes the more specific group', text('f', "{Father's Name}"), ['Name', 'Father Name'], 'Father Name'],
+    ['{Full Name} passes over a father\'s column for the holder\'s', text('n', '{Full Name}'), ['Father Name', 'Student Name'], 'Student Name'],
+    ['{Full Name} still takes a father\'s column when it is the only one', text('n', '{Full Name}'), ['Roll', 'Father Name'], 'Father Name'],
+    ['a static label is mapped to the column it names', text('l', 'Father Name:'), ['Name', 'Father Name'], 'Father Name'],
+    ['a title takes the school column', text('t', 'ABC PUBLIC SCHOOL'), ['Name', 'School Name'], 'School Name'],
+    ['a title without a school column stays unmapped', text('t', 'ABC PUBLIC SCHOOL'), ['Name', 'Public'], null],
+    ['a static label goes no further than its own name', text('r', 'Roll No:'), ['Roll Number'], null],
+    ['exact by id', text('blood_group', 'B+'), ['Blood', 'Blood Group'], 'Blood Group'],
+    ['the part before ":" is the key; exact beats keyword', text('m', 'Mobile: 98765'), ['Mobile Number', 'Mobile'], 'Mobile'],
+    ['a custom field is matched by its name', { id: 'custom_1', type: 'text', name: 'House', content: 'Green' }, ['Colour', 'House'], 'House'],
+    ['the type alone selects the photo group', { id: 'x1', type: 'photo', content: 'PHOTO' }, ['Name', 'Student Pic'], 'Student Pic'],
+    ['equal keys keep table order (section before department)', text('b', '{Branch}'), ['Department', 'Stream'], 'Stream'],
+    ['substring both ways', text('h', '{Hostel}'), ['Room', 'Hostel Room'], 'Hostel Room'],
+    ['no substring under three characters', text('h', '{Ab}'), ['Abc', 'Ab.'], null],
+    ['a table row by its value\'s placeholder', { id: 't__row__0', type: 'table_row', name: 'Row 1', content: '{Adm No}', isTableRow: true },
+      ['Name', 'Adm No'], 'Adm No'],
+  ])('%s', (_, field, columns, expected) => {
+    expect(autoMapField(field, columns, [field])).toBe(expected);
+  });
+
+  test('no field or no columns: none', () => {
+    expect(autoMapField(null, ['Name'], [])).toBeNull();
+    expect(autoMapField(text('n', '{Name}'), [], [])).toBeNull();
+  });
+});
