@@ -1,7 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { buildMappableFields, withoutRepeatedCustomFields } from './mappableFields.js';
 
-
 describe('buildMappableFields', () => {
   test('rows in paint order: front, back, then custom fields; shapes, images and blank texts give none', () => {
     const front = [
