@@ -15,6 +15,8 @@ const SELECTED_COLOR = '#3b82f6';
 const selectedLook = { borderColor: SELECTED_COLOR, color: SELECTED_COLOR };
 
 const listOf = (value) => (Array.isArray(value) ? value.filter((t) => t && typeof t === 'object') : []);
+/** A template's name as text: a name read from a file may be anything. */
+const nameOf = (template) => (template.name === undefined || template.name === null ? '' : String(template.name));
 
 /**
  * Props: `selectedTemplate`, `setSelectedTemplate`, `serverTemplates`, `savedTemplates`,
@@ -77,18 +79,18 @@ export default function TemplateChooser({
             {server.length > 0 && (
               <optgroup label="☁️ Server Templates (Synced from Website)">
                 {server.map((t, i) => (
-                  <option key={`s${i}`} value={t.id || t.fileName}>{`☁️ ${t.name} (${t.category || 'Server'})`}</option>
+                  <option key={`s${i}`} value={t.id || t.fileName}>{`☁️ ${nameOf(t)} (${t.category || 'Server'})`}</option>
                 ))}
               </optgroup>
             )}
             {saved.length > 0 && (
               <optgroup label="My Saved Templates">
-                {saved.map((t, i) => <option key={`m${i}`} value={t.fileName}>{t.name}</option>)}
+                {saved.map((t, i) => <option key={`m${i}`} value={t.fileName}>{nameOf(t)}</option>)}
               </optgroup>
             )}
             {defaults.length > 0 && (
               <optgroup label="Default Local Templates">
-                {defaults.map((t, i) => <option key={`d${i}`} value={t.fileName}>{t.name}</option>)}
+                {defaults.map((t, i) => <option key={`d${i}`} value={t.fileName}>{nameOf(t)}</option>)}
               </optgroup>
             )}
             {server.length + saved.length + defaults.length === 0 && <option disabled>No custom templates available</option>}

@@ -51,6 +51,11 @@ test('the list groups the three template lists; its empty entry selects "current
   expect(setSelectedTemplate).toHaveBeenLastCalledWith('current');
 });
 
+test('a template whose name is not text is listed under its name as text', () => {
+  mount({ savedTemplates: [{ fileName: 'odd.json', name: { first: 'x' } }, { fileName: 'num.json', name: 7 }] });
+  expect(screen.getByText('7').value).toBe('num.json');
+});
+
 test('with no templates at all a disabled entry says so', () => {
   mount({ serverTemplates: [], savedTemplates: [], defaultTemplates: [] });
   expect(screen.getByText('No custom templates available').disabled).toBe(true);

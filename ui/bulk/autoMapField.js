@@ -86,24 +86,40 @@ function longestKeyIn(group, texts, type = null) {
 function applyingGroups(texts, type) {
   return KEYWORD_GROUPS.map((group, order) => ({ group, order, length: longestKeyIn(group, texts, type) }))
     .filter((entry) => entry.length > 0)
-    .sort((a, b) => b.length - a.length || a.order - b.order)
-    .map((entry) => entry.group);
+    .sort((a, b) => b.length - a.length || a.order - b.order);
+}
+
+/**
+ * The columns in normalised form, each with the length of its longest key per group; worked
+ * out once per column list, since a whole pass asks for every field.
+ */
+const keyedColumnsOf = new WeakMap();
+function keyedColumns(columns) {
+  let keyed = keyedColumnsOf.get(columns);
+  if (!keyed) {
+    keyed = columns.map((column) => {
+      const key = normalizeFieldKey(column);
+      return { column, key, groupLengths: KEYWORD_GROUPS.map((group) => longestKeyIn(group, [key])) };
+    });
+    keyedColumnsOf.set(columns, keyed);
+  }
+  return keyed;
 }
 
 /**
  * True when a column's own name says, by a longer key, that it belongs to another group than
  * this one ("Father Name" is a father's column, though it also holds "name").
  */
-function belongsToMoreSpecificGroup(columnKey, group) {
-  const own = longestKeyIn(group, [columnKey]);
-  return KEYWORD_GROUPS.some((other) => other !== group && longestKeyIn(other, [columnKey]) > own);
+function belongsToMoreSpecificGroup(column, groupIndex) {
+  const own = column.groupLengths[groupIndex];
+  return column.groupLengths.some((length, index) => index !== groupIndex && length > own);
 }
 
 function keywordColumn(columns, texts, type) {
-  for (const group of applyingGroups(texts, type)) {
+  for (const { group, order } of applyingGroups(texts, type)) {
     const hits = columns.filter((column) => group.matches.some((match) => column.key.includes(match)));
     if (hits.length === 0) continue;
-    return hits.find((column) => !belongsToMoreSpecificGroup(column.key, group)) ?? hits[0];
+    return hits.find((column) => !belongsToMoreSpecificGroup(column, order)) ?? hits[0];
   }
   return null;
 }
@@ -115,7 +131,7 @@ function sharesPart(columnKey, text) {
 /** The column chosen for one field, or null. One column may be chosen for any number of fields. */
 export function autoMapField(field, columns, fields) {
   if (!field || typeof field !== 'object' || !Array.isArray(columns) || columns.length === 0) return null;
-  const keyed = columns.map((column) => ({ column, key: normalizeFieldKey(column) }));
+  const keyed = keyedColumns(columns);
 
   if (isStaticLabelField(field, fields)) {
     const content = normalizeFieldKey(textOf(field.content).trim());
