@@ -1,5 +1,5 @@
 // The choice of a spreadsheet column for one card field, by name: fixed labels first, then
-// the exact name, then the keyword table, then a shared part of the name.
+// the exact name, then the keyword table, then a shared stretch of the name.
 import { hasPlaceholder, isLabelEnding, isStaticLabelText } from '../model/fieldValues.js';
 import { FieldKeywordTable, StaticLabelWords } from './fieldKeywordTable.js';
 import { isCustomFieldId } from './mappableFields.js';
@@ -10,7 +10,7 @@ const PLACEHOLDER = /\{([^}]+)\}/;
 const DATA_ID_WORDS = ['name', 'address', 'student'];
 /** Column names that fill a school's title. */
 const SCHOOL_COLUMNS = new Set(['school', 'schoolname']);
-/** Shorter names than this are never matched by a shared part. */
+/** Shorter names than this are never matched by a shared stretch. */
 const MIN_SUBSTRING_LENGTH = 3;
 /** A long text without a colon is a title, unless its id says otherwise. */
 const MIN_TITLE_LENGTH = 18;
@@ -48,7 +48,7 @@ export function isStaticLabelField(field, fields) {
 
 /**
  * The key a field is matched by: the first placeholder's name; for a custom field its name,
- * else its content; its name when not blank; for a text the part before the first ":" (else
+ * else its content; its name when not blank; for a text what stands before the first ":" (else
  * the whole text); else its name, id or type.
  */
 export function fieldMatchKey(field) {
@@ -110,7 +110,7 @@ function keyedColumns(columns) {
  * True when a column's own name says, by a longer key, that it belongs to another group than
  * this one ("Father Name" is a father's column, though it also holds "name").
  */
-function belongsToMoreSpecificGroup(column, groupIndex) {
+function belongsToNarrowerGroup(column, groupIndex) {
   const own = column.groupLengths[groupIndex];
   return column.groupLengths.some((length, index) => index !== groupIndex && length > own);
 }
@@ -119,12 +119,12 @@ function keywordColumn(columns, texts, type) {
   for (const { group, order } of applyingGroups(texts, type)) {
     const hits = columns.filter((column) => group.matches.some((match) => column.key.includes(match)));
     if (hits.length === 0) continue;
-    return hits.find((column) => !belongsToMoreSpecificGroup(column, order)) ?? hits[0];
+    return hits.find((column) => !belongsToNarrowerGroup(column, order)) ?? hits[0];
   }
   return null;
 }
 
-function sharesPart(columnKey, text) {
+function sharesStretch(columnKey, text) {
   return text.length >= MIN_SUBSTRING_LENGTH && (columnKey.includes(text) || text.includes(columnKey));
 }
 
@@ -150,7 +150,7 @@ export function autoMapField(field, columns, fields) {
   if (byKeyword) return byKeyword.column;
 
   const shared = keyed.find(
-    (c) => c.key.length >= MIN_SUBSTRING_LENGTH && (sharesPart(c.key, key) || sharesPart(c.key, name)),
+    (c) => c.key.length >= MIN_SUBSTRING_LENGTH && (sharesStretch(c.key, key) || sharesStretch(c.key, name)),
   );
   return shared ? shared.column : null;
 }

@@ -26,7 +26,7 @@ describe('isStaticLabelField', () => {
 describe('autoMapField', () => {
   test.each([
     // The father's line takes the father's column, not the card holder's name.
-    ['{Father\'s Name} takes the more specific group', text('f', "{Father's Name}"), ['Name', 'Father Name'], 'Father Name'],
+    ['{Father\'s Name} takes the narrower group', text('f', "{Father's Name}"), ['Name', 'Father Name'], 'Father Name'],
     ['{Full Name} passes over a father\'s column for the holder\'s', text('n', '{Full Name}'), ['Father Name', 'Student Name'], 'Student Name'],
     ['{Full Name} still takes a father\'s column when it is the only one', text('n', '{Full Name}'), ['Roll', 'Father Name'], 'Father Name'],
     ['a static label is mapped to the column it names', text('l', 'Father Name:'), ['Name', 'Father Name'], 'Father Name'],
@@ -34,7 +34,7 @@ describe('autoMapField', () => {
     ['a title without a school column stays unmapped', text('t', 'ABC PUBLIC SCHOOL'), ['Name', 'Public'], null],
     ['a static label goes no further than its own name', text('r', 'Roll No:'), ['Roll Number'], null],
     ['exact by id', text('blood_group', 'B+'), ['Blood', 'Blood Group'], 'Blood Group'],
-    ['the part before ":" is the key; exact beats keyword', text('m', 'Mobile: 98765'), ['Mobile Number', 'Mobile'], 'Mobile'],
+    ['the text before ":" is the key; exact beats keyword', text('m', 'Mobile: 98765'), ['Mobile Number', 'Mobile'], 'Mobile'],
     ['a custom field is matched by its name', { id: 'custom_1', type: 'text', name: 'House', content: 'Green' }, ['Colour', 'House'], 'House'],
     ['the type alone selects the photo group', { id: 'x1', type: 'photo', content: 'PHOTO' }, ['Name', 'Student Pic'], 'Student Pic'],
     ['equal keys keep table order (section before department)', text('b', '{Branch}'), ['Department', 'Stream'], 'Stream'],

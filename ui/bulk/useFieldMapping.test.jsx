@@ -23,7 +23,7 @@ afterEach(cleanup);
 
 const services = { alert: (text) => alerts.push(text), now: () => clock++, random: () => 0.5 };
 
-/** The application root's part in this: it holds the shared values, the page uses the hook. */
+/** The application root's role here: it holds the shared values, the page uses the hook. */
 function Root({ data: initialData, selectedTemplate: initialTemplate = 'vertical', design = null, fieldMap: initialMap = {}, customFields: initialCustom = [] }) {
   const [data, setData] = useState(initialData);
   const [fieldMap, setFieldMap] = useState(initialMap);
