@@ -100,3 +100,5 @@ endforeach()
 # Start-up benchmark (bench/host-startup.sh runs it).
 add_executable(host_startup_bench ${PLIX_HOST_DIR}/../bench/host/startup_bench.cpp)
 target_link_libraries(host_startup_bench PRIVATE nlohmann_json::nlohmann_json)
+add_executable(minimal_webview_bench ${PLIX_HOST_DIR}/../bench/host/minimal_webview.cpp)
+target_link_libraries(minimal_webview_bench PRIVATE PkgConfig::WEBKITGTK)

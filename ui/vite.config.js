@@ -41,5 +41,7 @@ export default defineConfig({
     emptyOutDir: true,
     target: ['es2020', 'safari15'],
     chunkSizeWarningLimit: 4096,
+    // The web view loads module preloads itself; the polyfill would only add to the first paint.
+    modulePreload: { polyfill: false },
   },
 });

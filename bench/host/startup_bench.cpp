@@ -1,6 +1,8 @@
 // Start-up of the real program: process start to the page's navigation start, its load event, the
-// first paint after the user interface mounted and the first paint of the dashboard, peak memory of the program with its web-view processes,
-// and the executable's size. Run through bench/host-startup.sh.
+// first paint after the user interface mounted and the first paint of the dashboard, peak memory of
+// the program with its web-view processes, and the executable's size; then the first opening of
+// each tab after start-up. Runs alternate with a minimal GTK + WebKitGTK program showing a tiny
+// page, the yardstick of what any such program pays. Run through bench/host-startup.sh.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -50,8 +52,29 @@ constexpr const char* kProbe = R"JS(
   watch(() => root()?.textContent.includes('Total Records'), () => {
     marks.dashboard = Date.now();
     marks.dashboardSinceNavigation = performance.now();
+    if (document.querySelector('.sidebar-nav')) setTimeout(openEveryTab, 1500);
   });
   const loaded = () => { marks.load = Date.now(); done(); };
+  // Each tab opened once, after start-up has settled: click to the frame that shows its page.
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const shown = (label) => {
+    if (label === 'Card Designer') return document.querySelector('.designer-holder')?.childElementCount > 0;
+    return document.querySelector('.tab-page')?.childElementCount > 0;
+  };
+  async function openEveryTab() {
+    const tabs = {};
+    for (const label of ['Manage Folders', 'Card Designer', 'Import Data', 'Bulk Generate', 'Print Center', 'Settings']) {
+      const button = [...document.querySelectorAll('.sidebar-nav .nav-item')].find((b) => b.textContent.trim() === label);
+      if (!button) continue;
+      const started = performance.now();
+      button.click();
+      while (!shown(label) && performance.now() - started < 10000) await frame();
+      await frame();
+      tabs[label] = performance.now() - started;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    report({ tabs });
+  }
   if (document.readyState === 'complete') loaded(); else addEventListener('load', loaded, { once: true });
 })();
 )JS";
@@ -79,15 +102,72 @@ long tree_peak_kib(pid_t root) {
   return total;
 }
 
+struct Run {
+  double to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard;
+  long peak_kib;
+  nlohmann::json tabs;
+};
+
+// One start of a program: its page's report, then (for the real program) the tabs' report.
+bool run_once(const std::string& program, char** envp, bool with_tabs, Run& out) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string path = program;
+  char* args[] = {path.data(), nullptr};
+  pid_t pid = 0;
+  double started = now_ms();
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args, envp) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", program.c_str());
+    return false;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[1]);
+  FILE* reports = fdopen(pipe_ends[0], "r");
+  char line[4096];
+  bool ok = fgets(line, sizeof line, reports) != nullptr;
+  if (!ok) std::fprintf(stderr, "%s sent no report\n", program.c_str());
+  if (ok) {
+    auto report = nlohmann::json::parse(line);
+    out.to_navigation = report["navigationStart"].get<double>() - started;
+    out.to_load = report["load"].get<double>() - started;
+    out.to_paint = report["paint"].get<double>() - started;
+    out.to_dashboard = report["dashboard"].get<double>() - started;
+    out.navigation_to_dashboard = report["dashboardSinceNavigation"].get<double>();
+    if (report["dashboard"].get<double>() < 0) {
+      std::fprintf(stderr, "the dashboard did not show within 30 s\n");
+      ok = false;
+    }
+  }
+  out.peak_kib = tree_peak_kib(pid);
+  if (ok && with_tabs && fgets(line, sizeof line, reports)) {
+    out.tabs = nlohmann::json::parse(line, nullptr, false)["tabs"];
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  fclose(reports);
+  return ok;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: startup_bench <program> [runs]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: startup_bench <program> <minimal program> [pairs of runs]\n");
     return 2;
   }
   std::string program = argv[1];
-  const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
+  std::string minimal = argv[2];
+  const int runs = argc > 3 ? std::stoi(argv[3]) : 15;
   fs::path home = fs::temp_directory_path() / ("plix-bench-" + std::to_string(getpid()));
   fs::create_directories(home);
   std::ofstream(home / "probe.js") << kProbe;
@@ -105,63 +185,48 @@ int main(int argc, char** argv) {
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<double> to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard;
-  std::vector<long> peaks;
+  std::vector<Run> real, yardstick;
   for (int run = 0; run < runs; ++run) {
-    int out[2];
-    if (pipe(out) != 0) return 1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* args[] = {program.data(), nullptr};
-    pid_t pid = 0;
-    double started = now_ms();
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args, envp.data()) != 0) {
-      std::fprintf(stderr, "cannot start %s\n", program.c_str());
-      return 1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    FILE* reports = fdopen(out[0], "r");
-    char line[4096];
-    if (!fgets(line, sizeof line, reports)) {
-      std::fprintf(stderr, "the program sent no report\n");
-      return 1;
-    }
-    auto report = nlohmann::json::parse(line);
-    to_navigation.push_back(report["navigationStart"].get<double>() - started);
-    to_load.push_back(report["load"].get<double>() - started);
-    to_paint.push_back(report["paint"].get<double>() - started);
-    if (report["dashboard"].get<double>() < 0) {
-      std::fprintf(stderr, "the dashboard did not show within 30 s\n");
-      return 1;
-    }
-    to_dashboard.push_back(report["dashboard"].get<double>() - started);
-    navigation_to_dashboard.push_back(report["dashboardSinceNavigation"].get<double>());
-    peaks.push_back(tree_peak_kib(pid));
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    fclose(reports);
+    Run r{}, m{};
+    if (!run_once(program, envp.data(), true, r) || !run_once(minimal, envp.data(), false, m)) return 1;
+    real.push_back(r);
+    yardstick.push_back(m);
   }
   fs::remove_all(home);
 
-  auto median = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+  auto field = [](const std::vector<Run>& list, double Run::*member) {
+    std::vector<double> values;
+    for (const auto& r : list) values.push_back(r.*member);
+    return values;
   };
-  std::printf("host start-up, %d runs (median; first run %.0f ms to load)\n", runs, to_load[0]);
-  std::printf("  process start -> navigation start:    %6.0f ms\n", median(to_navigation));
-  std::printf("  process start -> load event:          %6.0f ms\n", median(to_load));
-  std::printf("  process start -> first paint of UI:   %6.0f ms\n", median(to_paint));
-  std::printf("  process start -> dashboard painted:   %6.0f ms  (range %.0f-%.0f)\n",
-              median(to_dashboard), *std::min_element(to_dashboard.begin(), to_dashboard.end()),
-              *std::max_element(to_dashboard.begin(), to_dashboard.end()));
-  std::printf("  navigation start -> dashboard painted: %5.0f ms\n", median(navigation_to_dashboard));
-  std::printf("  peak memory (host + web processes):   %6.1f MiB\n",
-              static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0);
-  std::printf("  executable size:                      %6.2f MiB\n",
+  auto dashboard = field(real, &Run::to_dashboard);
+  double minimal_paint = median(field(yardstick, &Run::to_dashboard));
+  long peak = 0;
+  for (const auto& r : real) peak = std::max(peak, r.peak_kib);
+  std::printf("host start-up, %d runs alternating with a minimal WebKitGTK program (medians)\n", runs);
+  std::printf("  process start -> navigation start:     %6.0f ms  (minimal program %.0f ms)\n",
+              median(field(real, &Run::to_navigation)), median(field(yardstick, &Run::to_navigation)));
+  std::printf("  process start -> load event:           %6.0f ms\n", median(field(real, &Run::to_load)));
+  std::printf("  process start -> first paint of UI:    %6.0f ms\n", median(field(real, &Run::to_paint)));
+  std::printf("  process start -> dashboard painted:    %6.0f ms  (range %.0f-%.0f)\n", median(dashboard),
+              *std::min_element(dashboard.begin(), dashboard.end()),
+              *std::max_element(dashboard.begin(), dashboard.end()));
+  std::printf("  minimal program -> its page painted:   %6.0f ms\n", minimal_paint);
+  std::printf("  dashboard painted / minimal program:   %6.2f x\n", median(dashboard) / minimal_paint);
+  std::printf("  navigation start -> dashboard painted: %6.0f ms  (minimal program %.0f ms)\n",
+              median(field(real, &Run::navigation_to_dashboard)),
+              median(field(yardstick, &Run::navigation_to_dashboard)));
+  std::printf("  first opening of each tab after start-up, click to its first paint:\n");
+  for (const char* label : {"Manage Folders", "Card Designer", "Import Data", "Bulk Generate", "Print Center", "Settings"}) {
+    std::vector<double> times;
+    for (const auto& r : real) {
+      if (r.tabs.is_object() && r.tabs.contains(label)) times.push_back(r.tabs[label].get<double>());
+    }
+    if (times.empty()) continue;
+    std::printf("    %-16s %6.0f ms  (max %.0f)\n", label, median(times), *std::max_element(times.begin(), times.end()));
+  }
+  std::printf("  peak memory (host + web processes):    %6.1f MiB\n", static_cast<double>(peak) / 1024.0);
+  std::printf("  executable size:                       %6.2f MiB\n",
               static_cast<double>(fs::file_size(program)) / (1024.0 * 1024.0));
   return 0;
 }

@@ -1,32 +1,27 @@
 // The root of the application: it owns every list that more than one page needs, runs the
 // start-up work, keeps the card designer mounted for the whole run and shows the active tab.
 // Pages never call one another; each gets its slice of state and reports back by callbacks.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import CardDesigner from '../designer/CardDesigner.jsx';
-import ImportCenter from '../bulk/ImportCenter.jsx';
-import BulkGenerator from '../bulk/BulkGenerator.jsx';
-import PrintCenter from '../print/PrintCenter.jsx';
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import Dashboard from './Dashboard.jsx';
-import FolderManager from './FolderManager.jsx';
 import HeaderBar from './HeaderBar.jsx';
-import SettingsPage from './SettingsPage.jsx';
 import Sidebar from './Sidebar.jsx';
 import TabErrorBoundary from './TabErrorBoundary.jsx';
-import UpdateDialog from './UpdateDialog.jsx';
-import UserManualViewer from './UserManualViewer.jsx';
+import {
+  BulkGenerator,
+  CardDesigner,
+  FolderManager,
+  ImportCenter,
+  PrintCenter,
+  SettingsPage,
+  UpdateDialog,
+  UserManualViewer,
+  preloadWhenIdle,
+} from './lazyPages.js';
 import { APP_VERSION } from './appVersion.js';
-import { createRefusedWriteNotice, pageStorage, readProjectState, writeProjectItem } from './projectState.js';
 import { refocusAfterAlert } from './refocusAfterAlert.js';
 import { DEFAULT_SERVER_SCRIPT_URL, DEFAULT_STORE_URL, SERVER_BASE_KEY, STORE_URL_KEY, readSetting } from './serverSettings.js';
 import { DEFAULT_TAB, pageOfTab, rescansTemplatesOnEntry } from './tabs.js';
-import { listSavedTemplates, resolveSelectedTemplate } from './templateCatalogue.js';
-import {
-  fetchCustomDefaultTemplates,
-  fetchServerTemplates,
-  normalizeServerTemplate,
-  readCachedServerTemplates,
-} from './templateServer.js';
-import { autoInstallUpdate, checkForUpdate, openUpdateDownloadPage } from './updateCheck.js';
+import { loadShellServices } from './shellServices.js';
 
 // The designer reports every edit; the design is written only after a pause of this length.
 export const DESIGN_WRITE_DELAY_MS = 500;
@@ -56,7 +51,9 @@ export default function AppShell() {
   const [updateProgress, setUpdateProgress] = useState(null);
   const [updateDone, setUpdateDone] = useState(false);
   const [updateError, setUpdateError] = useState(null);
-  const [serverTemplates, setServerTemplates] = useState(() => readCachedServerTemplates().map(normalizeServerTemplate));
+  const [serverTemplates, setServerTemplates] = useState([]);
+  // The template catalogue, server client and update check, loaded right after the first paint.
+  const [services, setServices] = useState(null);
   const [records, setRecords] = useState([]);
   const [design, setDesign] = useState(null);
   const [designerKey, setDesignerKey] = useState(0);
@@ -68,7 +65,6 @@ export default function AppShell() {
   const [savedTemplates, setSavedTemplates] = useState([]);
   // Nothing is written before the stored project state has been read back.
   const [isRestored, setIsRestored] = useState(false);
-  const [tellRefusedWrite] = useState(() => createRefusedWriteNotice((message) => window.alert(message)));
 
   const mounted = useRef(false);
   useEffect(() => {
@@ -78,9 +74,42 @@ export default function AppShell() {
     };
   }, []);
 
+  // The designer is built right after the first paint (at once when its tab is asked for first)
+  // and kept for the whole run; the likely next pages load while the program is idle. The start-up
+  // work waits for the designer's first report (or for its loading to fail), so that a restored
+  // design still replaces the designer's default one, as when the designer was built first.
+  const [isDesignerBuilt, setIsDesignerBuilt] = useState(false);
+  const [designerFirstReport] = useState(() => {
+    let settle;
+    const reported = new Promise((resolve) => {
+      settle = resolve;
+    });
+    return { reported, settle };
+  });
+  const takeDesignerReport = useCallback(
+    (next) => {
+      setDesign(next);
+      designerFirstReport.settle();
+    },
+    [designerFirstReport],
+  );
+  useEffect(() => {
+    let stopPreloading = () => {};
+    const frame = window.requestAnimationFrame(() => {
+      CardDesigner.preload().catch(() => designerFirstReport.settle());
+      setIsDesignerBuilt(true);
+      stopPreloading = preloadWhenIdle();
+    });
+    return () => {
+      window.cancelAnimationFrame(frame);
+      stopPreloading();
+    };
+  }, [designerFirstReport]);
+
   const refreshSavedTemplates = useCallback(async () => {
     try {
-      const list = await listSavedTemplates();
+      const { templateCatalogue } = await loadShellServices();
+      const list = await templateCatalogue.listSavedTemplates();
       if (mounted.current && Array.isArray(list)) setSavedTemplates(list);
     } catch (error) {
       console.error('Template scan failed:', error);
@@ -89,7 +118,8 @@ export default function AppShell() {
 
   const syncServerTemplates = useCallback(async () => {
     try {
-      const list = (await fetchServerTemplates(storeUrl)).map(normalizeServerTemplate);
+      const { templateServer } = await loadShellServices();
+      const list = (await templateServer.fetchServerTemplates(storeUrl)).map(templateServer.normalizeServerTemplate);
       if (mounted.current) setServerTemplates(list);
       return list;
     } catch (error) {
@@ -98,45 +128,68 @@ export default function AppShell() {
     }
   }, [storeUrl]);
 
-  const runUpdateCheck = useCallback(async (manual) => {
+  // Starts the check at once when the services are at hand (the start-up order relies on it).
+  const checkWith = useCallback(async ({ updateCheck }, manual) => {
     try {
-      const offer = await checkForUpdate({ appVersion: APP_VERSION, manual });
+      const offer = await updateCheck.checkForUpdate({ appVersion: APP_VERSION, manual });
       if (offer && mounted.current) setUpdateInfo(offer);
     } catch (error) {
       console.error('Update check failed:', error);
     }
   }, []);
+  const runUpdateCheck = useCallback(
+    (manual) => loadShellServices().then((loaded) => checkWith(loaded, manual)),
+    [checkWith],
+  );
 
-  // Start-up work, in order; the asynchronous steps end in any order and each sets only its own
-  // state.
+  // Start-up work, in order, once the services it needs have loaded (right after the first paint);
+  // the asynchronous steps end in any order and each sets only its own state.
   useEffect(() => {
     let active = true;
-    const serverBase = readSetting(SERVER_BASE_KEY) ?? DEFAULT_SERVER_SCRIPT_URL;
-    fetchServerTemplates(serverBase)
-      .then((entries) => {
-        if (active && Array.isArray(entries)) setServerTemplates(entries.map(normalizeServerTemplate).filter(Boolean));
+    let restoreAlert = () => {};
+    Promise.all([loadShellServices(), designerFirstReport.reported])
+      .then(([loaded]) => {
+        if (!active) return;
+        const { templateServer, templateCatalogue, projectState } = loaded;
+        setServices(loaded);
+        setServerTemplates(templateServer.readCachedServerTemplates().map(templateServer.normalizeServerTemplate));
+        const serverBase = readSetting(SERVER_BASE_KEY) ?? DEFAULT_SERVER_SCRIPT_URL;
+        templateServer
+          .fetchServerTemplates(serverBase)
+          .then((entries) => {
+            if (active && Array.isArray(entries)) {
+              setServerTemplates(entries.map(templateServer.normalizeServerTemplate).filter(Boolean));
+            }
+          })
+          .catch((error) => console.error('Server template sync failed:', error));
+        restoreAlert = refocusAfterAlert(window);
+        templateServer
+          .fetchCustomDefaultTemplates()
+          .then((list) => {
+            if (active && Array.isArray(list) && list.length > 0) setDefaultTemplates(list);
+          })
+          .catch((error) => console.error('Failed to fetch custom server default templates:', error));
+        checkWith(loaded, false);
+        const restored = projectState.readProjectState(projectState.pageStorage());
+        setRecords(restored.records);
+        setDesign(restored.design);
+        setPhotos(restored.photos);
+        setFieldMap(restored.fieldMap);
+        setCustomFields(restored.customFields);
+        setIsRestored(true);
+        templateCatalogue
+          .listSavedTemplates()
+          .then((list) => {
+            if (mounted.current && Array.isArray(list)) setSavedTemplates(list);
+          })
+          .catch((error) => console.error('Template scan failed:', error));
       })
-      .catch((error) => console.error('Server template sync failed:', error));
-    const restoreAlert = refocusAfterAlert(window);
-    fetchCustomDefaultTemplates()
-      .then((list) => {
-        if (active && Array.isArray(list) && list.length > 0) setDefaultTemplates(list);
-      })
-      .catch((error) => console.error('Failed to fetch custom server default templates:', error));
-    runUpdateCheck(false);
-    const restored = readProjectState(pageStorage());
-    setRecords(restored.records);
-    setDesign(restored.design);
-    setPhotos(restored.photos);
-    setFieldMap(restored.fieldMap);
-    setCustomFields(restored.customFields);
-    setIsRestored(true);
-    refreshSavedTemplates();
+      .catch((error) => console.error('Start-up failed to load its services:', error));
     return () => {
       active = false;
       restoreAlert();
     };
-  }, [refreshSavedTemplates, runUpdateCheck]);
+  }, [checkWith, designerFirstReport]);
 
   // Tab watcher.
   useEffect(() => {
@@ -146,11 +199,21 @@ export default function AppShell() {
   }, [activeTab, refreshSavedTemplates]);
 
   // Project state: each item written whenever it changes; the design after a pause.
+  // Writes start only once the stored state has been read back, so the services are at hand.
+  const [tellRefusedWrite] = useState(() => {
+    let tell = null;
+    return (itemName) =>
+      loadShellServices().then(({ projectState }) => {
+        tell ??= projectState.createRefusedWriteNotice((message) => window.alert(message));
+        tell(itemName);
+      });
+  });
   const persist = useCallback(
     (itemName, value) => {
-      if (!writeProjectItem(pageStorage(), itemName, value)) tellRefusedWrite(itemName);
+      const { projectState } = services;
+      if (!projectState.writeProjectItem(projectState.pageStorage(), itemName, value)) tellRefusedWrite(itemName);
     },
-    [tellRefusedWrite],
+    [services, tellRefusedWrite],
   );
   useEffect(() => {
     if (isRestored) persist('imported_data', records);
@@ -200,9 +263,14 @@ export default function AppShell() {
 
   const installUpdate = useCallback(() => {
     setUpdateError(null);
-    autoInstallUpdate(updateInfo, { setUpdateProgress, setUpdateDone, setUpdateError });
+    loadShellServices().then(({ updateCheck }) =>
+      updateCheck.autoInstallUpdate(updateInfo, { setUpdateProgress, setUpdateDone, setUpdateError }),
+    );
   }, [updateInfo]);
-  const downloadUpdate = useCallback(() => openUpdateDownloadPage(updateInfo), [updateInfo]);
+  const downloadUpdate = useCallback(
+    () => loadShellServices().then(({ updateCheck }) => updateCheck.openUpdateDownloadPage(updateInfo)),
+    [updateInfo],
+  );
   const putUpdateOff = useCallback(() => {
     setUpdateInfo(null);
     setUpdateProgress(null);
@@ -210,12 +278,17 @@ export default function AppShell() {
     setUpdateDone(false);
   }, []);
 
+  // Before the catalogue has loaded only the designer's design ("current") can be meant.
   const printDesign = useMemo(
-    () => resolveSelectedTemplate(selectedTemplate, design, { serverTemplates, savedTemplates, defaultTemplates }),
-    [selectedTemplate, design, serverTemplates, savedTemplates, defaultTemplates],
+    () =>
+      services
+        ? services.templateCatalogue.resolveSelectedTemplate(selectedTemplate, design, { serverTemplates, savedTemplates, defaultTemplates })
+        : design,
+    [services, selectedTemplate, design, serverTemplates, savedTemplates, defaultTemplates],
   );
 
   const designerShown = activeTab === 'designer';
+  const designerBuilt = isDesignerBuilt || designerShown;
 
   function renderActiveTab() {
     switch (pageOfTab(activeTab)) {
@@ -282,16 +355,18 @@ export default function AppShell() {
   return (
     <div className="app-container">
       {updateInfo && (
-        <UpdateDialog
-          updateInfo={updateInfo}
-          version={APP_VERSION}
-          updateProgress={updateProgress}
-          updateDone={updateDone}
-          updateError={updateError}
-          onInstall={installUpdate}
-          onDownload={downloadUpdate}
-          onLater={putUpdateOff}
-        />
+        <Suspense fallback={null}>
+          <UpdateDialog
+            updateInfo={updateInfo}
+            version={APP_VERSION}
+            updateProgress={updateProgress}
+            updateDone={updateDone}
+            updateError={updateError}
+            onInstall={installUpdate}
+            onDownload={downloadUpdate}
+            onLater={putUpdateOff}
+          />
+        </Suspense>
       )}
       <div className={`sidebar-wrapper${isSidebarOpen ? ' open' : ''}`}>
         <Sidebar
@@ -312,28 +387,38 @@ export default function AppShell() {
             style={designerShown ? DESIGNER_SHOWN_STYLE : DESIGNER_HIDDEN_STYLE}
             inert={!designerShown}
           >
-            <CardDesigner
-              key={designerKey}
-              savedDesign={design}
-              onDesignSave={setDesign}
-              isActive={designerShown}
-              setActiveTab={setActiveTab}
-              refreshAppTemplates={refreshSavedTemplates}
-              defaultTemplates={defaultTemplates}
-              setSelectedTemplate={setSelectedTemplate}
-              serverTemplates={serverTemplates}
-              syncServerTemplates={syncServerTemplates}
-              storeUrl={storeUrl}
-            />
+            {designerBuilt && (
+              <Suspense fallback={null}>
+                <CardDesigner
+                  key={designerKey}
+                  savedDesign={design}
+                  onDesignSave={takeDesignerReport}
+                  isActive={designerShown}
+                  setActiveTab={setActiveTab}
+                  refreshAppTemplates={refreshSavedTemplates}
+                  defaultTemplates={defaultTemplates}
+                  setSelectedTemplate={setSelectedTemplate}
+                  serverTemplates={serverTemplates}
+                  syncServerTemplates={syncServerTemplates}
+                  storeUrl={storeUrl}
+                />
+              </Suspense>
+            )}
           </div>
           {!designerShown && (
             <div key={activeTab} className="tab-page">
-              <TabErrorBoundary key={activeTab}>{renderActiveTab()}</TabErrorBoundary>
+              <TabErrorBoundary key={activeTab}>
+                <Suspense fallback={null}>{renderActiveTab()}</Suspense>
+              </TabErrorBoundary>
             </div>
           )}
         </main>
       </div>
-      <UserManualViewer isOpen={isManualOpen} onClose={closeManual} />
+      {isManualOpen && (
+        <Suspense fallback={null}>
+          <UserManualViewer isOpen onClose={closeManual} />
+        </Suspense>
+      )}
     </div>
   );
 }

@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import AppShell from './AppShell.jsx';
+import { LIKELY_NEXT_PAGES, UpdateDialog, UserManualViewer } from './lazyPages.js';
 import { DEFAULT_SERVER_SCRIPT_URL } from './serverSettings.js';
+import { loadShellServices } from './shellServices.js';
 
 // Pages of later tasks are replaced by probes that record the props the root hands them; the
 // designer and the Dashboard keep their own placeholders so the root's contract runs for real.
@@ -73,10 +75,22 @@ vi.mock('./updateCheck.js', () => ({
 
 const KEY = (item) => `plix_default_${item}`;
 
+// The pages and the root's services load on demand; loaded once here, each later use of them
+// settles within the same act().
+beforeAll(async () => {
+  await Promise.all([...LIKELY_NEXT_PAGES, UpdateDialog, UserManualViewer].map((page) => page.preload()));
+  await loadShellServices();
+});
+
+// The first render, then the frame after the first paint, when the designer is built.
 async function startApp() {
   let view;
   await act(async () => {
     view = render(<AppShell />);
+  });
+  await act(async () => {});
+  await act(async () => {
+    vi.advanceTimersToNextFrame();
   });
   await act(async () => {});
   return view;
@@ -93,6 +107,7 @@ async function clickTab(label) {
   await act(async () => {
     fireEvent.click(within(nav).getByText(label));
   });
+  await act(async () => {});
 }
 
 const designerHolder = () => document.querySelector('.designer-holder');

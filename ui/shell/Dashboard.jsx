@@ -2,11 +2,13 @@
 // data-template workbooks, quick actions and the first saved templates. It keeps no state; it
 // reads the root's lists and changes them only through the root's callbacks.
 import { useMemo } from 'react';
-import { motion } from 'framer-motion';
 import { ArrowRight, Download, FileText, Image, Trash2, Users } from 'lucide-react';
 import StatCard from './StatCard.jsx';
 import { askYesNo } from './askYesNo.js';
-import { DATA_TEMPLATE_KINDS, downloadDataTemplate } from './dataTemplateWorkbooks.js';
+import { DATA_TEMPLATE_KINDS } from './dataTemplateKinds.js';
+
+// The workbook library loads with the first download, not with the Dashboard.
+const downloadDataTemplate = (kind) => import('./dataTemplateWorkbooks.js').then((workbooks) => workbooks.downloadDataTemplate(kind));
 import { previewCellText, previewColumns } from './previewColumns.js';
 import './Dashboard.css';
 
@@ -181,7 +183,7 @@ export default function Dashboard({
   const photos = importedPhotos ?? EMPTY;
   const templates = savedTemplates ?? EMPTY;
   return (
-    <motion.div className="dashboard-page" initial={{ opacity: 0, y: 20 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.5 }}>
+    <div className="dashboard-page">
       <div>
         <h1 style={{ fontSize: 32, fontWeight: 800, margin: 0 }}>Welcome back, Creator</h1>
         <p style={{ color: 'var(--text-secondary)' }}>Here&apos;s what&apos;s happening with your ID card production today.</p>
@@ -204,6 +206,6 @@ export default function Dashboard({
           <SavedTemplatesPanel templates={templates} />
         </div>
       </div>
-    </motion.div>
+    </div>
   );
 }

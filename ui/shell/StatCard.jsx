@@ -1,9 +1,8 @@
 // One counter of the Dashboard: an icon chip in the counter's colour beside its label and value.
-import { motion } from 'framer-motion';
 
 export default function StatCard({ icon: Icon, label, value, color }) {
   return (
-    <motion.div className="glass-card stat-card" style={{ padding: 24 }} whileHover={{ scale: 1.02 }}>
+    <div className="glass-card stat-card" style={{ padding: 24 }}>
       <div style={{ padding: 12, borderRadius: 12, background: `${color}20`, display: 'flex' }}>
         <Icon size={28} color={color} />
       </div>
@@ -11,6 +10,6 @@ export default function StatCard({ icon: Icon, label, value, color }) {
         <div style={{ fontSize: 14, color: 'var(--text-secondary)' }}>{label}</div>
         <h3 style={{ fontSize: 20, whiteSpace: 'nowrap', margin: 0 }}>{value}</h3>
       </div>
-    </motion.div>
+    </div>
   );
 }

@@ -1,8 +1,8 @@
 // The page's yes/no question: a native message box with Yes and No that the caller awaits,
 // going ahead only on true. In a plain browser the browser's own question box answers.
-import { dialog, PlatformUnavailableError } from '../platform/index.js';
-
+// The platform modules load with the first question, not with the Dashboard that may ask it.
 export async function askYesNo(text) {
+  const { dialog, PlatformUnavailableError } = await import('../platform/index.js');
   try {
     return (await dialog.ask(text, { title: 'PLIX CARDWRIGHT', kind: 'warning' })) === true;
   } catch (error) {
