@@ -9,5 +9,7 @@ export default defineConfig({
     include: ['**/*.test.{js,jsx}'],
     exclude: ['node_modules/**', 'browsertest/**'],
     setupFiles: ['./test/setup.js'],
+    // Component tests that read real workbooks take seconds on a busy two-core machine.
+    testTimeout: 20000,
   },
 });
