@@ -1,54 +1,147 @@
-// PLACEHOLDER: the card designer is a later task; this file is replaced whole. It keeps the
-// root's contract so the root works end to end meanwhile:
-//   savedDesign (DesignDocument or null): the design to start from; a later value whose
-//     dimensions, unit, orientation, front and back differ from the last report replaces it;
-//   onDesignSave(design): called with the whole design on creation, after every change and
-//     again 300 ms after the last one;
-//   isActive: true while the designer is the tab on show (its window-level keys act only then);
-//   setActiveTab, refreshAppTemplates, defaultTemplates, serverTemplates, syncServerTemplates,
-//   storeUrl: taken as the designer's own Parts say.
-// The root remounts it (new key) for a new template and for a template opened elsewhere.
-import { useEffect, useRef, useState } from 'react';
-import { DEFAULT_DIMENSIONS, DEFAULT_ORIENTATION, DEFAULT_UNIT, emptyFace } from '../model/designDocument.js';
+// CardDesigner: the card designer page. The root creates it once and keeps it
+// mounted while other tabs are shown (rebuilt only when the root changes its key):
+//   savedDesign (DesignDocument or null): the design to start from; a later value
+//     whose dimensions, unit, orientation, front and back differ from the last
+//     report replaces the working design and restarts the histories of its sides;
+//   onDesignSave(design): called with the whole design once at creation, after
+//     every change and again 300 ms after the last one;
+//   isActive: true while the designer is the tab on show (its keys act only then);
+//   refreshAppTemplates, defaultTemplates, serverTemplates, syncServerTemplates:
+//     the template catalogue's hooks; setActiveTab and storeUrl are taken and not used.
+// The state lives in one store (designerStore.js); the page's parts read it
+// through designerContext.js.
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { createDesignerStore } from './designerStore.js';
+import { DesignerContext, useDesigner } from './designerContext.js';
+import DesignerToolbar from './DesignerToolbar.jsx';
+import LeftToolbox from './LeftToolbox.jsx';
+import CardCanvas from './CardCanvas.jsx';
+import GridMenu from './GridMenu.jsx';
+import { PhotoShapePickList, ShapePickList } from './ShapePickList.jsx';
+import EraserMenu from './EraserMenu.jsx';
+import PropertiesPanel from './PropertiesPanel.jsx';
+import BackgroundPanel from './BackgroundPanel.jsx';
+import LayersPanel from './LayersPanel.jsx';
+import SaveTemplateDialog from './SaveTemplateDialog.jsx';
+import TemplatesBrowser from './TemplatesBrowser.jsx';
+import PngExportDialog from './PngExportDialog.jsx';
+import { handleCanvasPointer, handleCanvasPointerUp } from './windowPointer.js';
+import { attachDesignerKeys } from './designerKeys.js';
+import { importTemplateFile } from './templateStorage.js';
+import './CardDesigner.css';
 
-const SECOND_REPORT_DELAY_MS = 300;
+const EMPTY_LIST = Object.freeze([]);
 
-function designFrom(savedDesign) {
-  const saved = savedDesign ?? {};
-  return {
-    ...saved,
-    name: saved.name || 'Current Edit',
-    dimensions: saved.dimensions ?? { ...DEFAULT_DIMENSIONS },
-    unit: saved.unit ?? DEFAULT_UNIT,
-    orientation: saved.orientation ?? DEFAULT_ORIENTATION,
-    front: { ...emptyFace(), ...saved.front },
-    back: { ...emptyFace(), ...saved.back },
-  };
+function FileChooser({ chooserRef, className, accept, onFile }) {
+  return (
+    <input
+      ref={chooserRef}
+      type="file"
+      className={className}
+      accept={accept}
+      style={{ display: 'none' }}
+      onChange={(e) => {
+        const file = e.target.files?.[0];
+        // Emptied so that choosing the same file again adds it again.
+        e.target.value = '';
+        if (file) onFile(file);
+      }}
+    />
+  );
 }
 
-const contentText = (d) => JSON.stringify([d.dimensions, d.unit, d.orientation, d.front, d.back]);
-
-export default function CardDesigner({ savedDesign = null, onDesignSave }) {
-  const [design, setDesign] = useState(() => designFrom(savedDesign));
-  const lastReported = useRef(null);
-
-  useEffect(() => {
-    if (!savedDesign || !lastReported.current) return;
-    if (contentText(savedDesign) === contentText(lastReported.current)) return;
-    setDesign(designFrom(savedDesign));
-  }, [savedDesign]);
-
-  useEffect(() => {
-    lastReported.current = design;
-    onDesignSave?.(design);
-    const timer = setTimeout(() => onDesignSave?.(design), SECOND_REPORT_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, [design, onDesignSave]);
+function DesignerPage({ store }) {
+  const imageChooser = useRef(null);
+  const signatureChooser = useRef(null);
+  const templateChooser = useRef(null);
+  const backgroundChooser = useRef(null);
+  const gridMenuOpen = useDesigner((s) => s.gridMenuOpen);
+  const eraserMenuOpen = useDesigner((s) => s.eraserMenuOpen);
+  const shapeMenuOpen = useDesigner((s) => s.shapeMenuOpen);
+  const photoMenuOpen = useDesigner((s) => s.photoMenuOpen);
+  const choosers = {
+    openImageChooser: () => imageChooser.current?.click(),
+    openSignatureChooser: () => signatureChooser.current?.click(),
+    openTemplateChooser: () => templateChooser.current?.click(),
+    openBackgroundChooser: () => backgroundChooser.current?.click(),
+  };
+  store.choosers = choosers;
 
   return (
-    <div className="placeholder-page">
-      <h1>Card Designer</h1>
-      <p className="placeholder-note">{design.name}</p>
+    <div className="design-studio">
+      {gridMenuOpen && <GridMenu />}
+      {eraserMenuOpen && <EraserMenu />}
+      <FileChooser chooserRef={imageChooser} className="image-chooser" accept="image/*"
+        onFile={(file) => store.actions.addImageFromFile(file)} />
+      <FileChooser chooserRef={signatureChooser} className="signature-chooser" accept="image/*"
+        onFile={(file) => store.actions.addSignatureFromFile(file)} />
+      <FileChooser chooserRef={templateChooser} className="template-chooser" accept=".json,.plixdesign"
+        onFile={(file) => importTemplateFile(store, file)} />
+      <FileChooser chooserRef={backgroundChooser} className="background-chooser" accept="image/*"
+        onFile={(file) => store.actions.setBackgroundImageFromFile(file)} />
+      <DesignerToolbar openImageChooser={choosers.openImageChooser} />
+      <div className="studio-content-grid">
+        <LeftToolbox openImageChooser={choosers.openImageChooser} openSignatureChooser={choosers.openSignatureChooser} />
+        <CardCanvas />
+        <div className="studio-right-panels">
+          <div className="right-panel-column left-col">
+            <PropertiesPanel />
+          </div>
+          <div className="right-panel-column layers-col">
+            <BackgroundPanel />
+            <LayersPanel />
+          </div>
+        </div>
+      </div>
+      <SaveTemplateDialog />
+      <TemplatesBrowser />
+      <PngExportDialog />
+      {shapeMenuOpen && <ShapePickList />}
+      {photoMenuOpen && <PhotoShapePickList />}
     </div>
+  );
+}
+
+export default function CardDesigner({
+  savedDesign = null,
+  onDesignSave,
+  isActive = true,
+  refreshAppTemplates,
+  defaultTemplates = EMPTY_LIST,
+  serverTemplates = EMPTY_LIST,
+  syncServerTemplates = null,
+  storeOptions,
+}) {
+  const [store] = useState(() => createDesignerStore({ savedDesign, onDesignSave, ...storeOptions }));
+  useLayoutEffect(() => {
+    store.setProps({
+      savedDesign, onDesignSave, isActive, refreshAppTemplates, defaultTemplates, serverTemplates, syncServerTemplates,
+    });
+  });
+
+  useEffect(() => {
+    store.history.syncFromSavedDesign(savedDesign);
+  }, [store, savedDesign]);
+
+  useEffect(() => {
+    store.start();
+    store.publishDesign();
+    const move = (event) => handleCanvasPointer(store, event);
+    const up = (event) => handleCanvasPointerUp(store, event);
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', up);
+    const detachKeys = attachDesignerKeys(store);
+    return () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', up);
+      detachKeys();
+      store.dispose();
+    };
+  }, [store]);
+
+  return (
+    <DesignerContext.Provider value={store}>
+      <DesignerPage store={store} />
+    </DesignerContext.Provider>
   );
 }

@@ -253,7 +253,7 @@ describe('tabs', () => {
   test('the sidebar shows the version and switches every tab; the designer stays mounted and is inert while hidden', async () => {
     await startApp();
     expect(screen.getByText('v1.0.6')).toBeTruthy();
-    const designerTitle = designerHolder().querySelector('h1');
+    const designerTitle = designerHolder().querySelector('.design-studio');
     expect(designerHolder().hasAttribute('inert')).toBe(true);
     expect(designerHolder().style.visibility).toBe('hidden');
     expect(designerHolder().style.pointerEvents).toBe('none');
@@ -277,7 +277,7 @@ describe('tabs', () => {
     expect(document.querySelector('main').className).toBe('main-content designer-active');
     expect(seen.props.CardDesigner.isActive).toBe(true);
     expect(document.querySelector('.tab-page')).toBeNull();
-    expect(designerHolder().querySelector('h1')).toBe(designerTitle);
+    expect(designerHolder().querySelector('.design-studio')).toBe(designerTitle);
   });
 
   test('entering the designer, generator or print center rescans the templates; Dashboard and Settings do not', async () => {
@@ -304,10 +304,10 @@ describe('tabs', () => {
     localStorage.setItem(KEY('saved_design'), JSON.stringify({ name: 'Old', front: { elements: [] } }));
     await startApp();
     await advance(800);
-    const before = designerHolder().querySelector('h1');
+    const before = designerHolder().querySelector('.design-studio');
     await act(async () => seen.props.Dashboard.onNewTemplate());
     expect(designerHolder().hasAttribute('inert')).toBe(false);
-    expect(designerHolder().querySelector('h1')).not.toBe(before);
+    expect(designerHolder().querySelector('.design-studio')).not.toBe(before);
     expect(seen.props.CardDesigner.savedDesign.name).toBe('Current Edit');
   });
 

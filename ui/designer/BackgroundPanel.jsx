@@ -1,0 +1,4 @@
+// BackgroundPanel of the designer; shows nothing until it is built.
+export default function BackgroundPanel() {
+  return null;
+}

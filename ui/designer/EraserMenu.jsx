@@ -1,0 +1,4 @@
+// EraserMenu of the eraser tool; shows nothing until the eraser is built.
+export default function EraserMenu() {
+  return null;
+}

@@ -1,0 +1,4 @@
+// EraserOutline of the eraser tool; shows nothing until the eraser is built.
+export default function EraserOutline() {
+  return null;
+}

@@ -1,0 +1,4 @@
+// PropertiesPanel of the designer; shows nothing until it is built.
+export default function PropertiesPanel() {
+  return null;
+}

@@ -1,0 +1,4 @@
+// TemplatesBrowser of the designer; shows nothing until it is built.
+export default function TemplatesBrowser() {
+  return null;
+}
