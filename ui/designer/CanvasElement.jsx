@@ -53,11 +53,8 @@ function CanvasElement({
       style={{
         zIndex, opacity: elementOpacity(el), display: 'flex', alignItems: 'center', justifyContent: 'center',
       }}
-      onDragStart={(e) => {
-        // Ctrl+press is kept for selection.
-        if (e.ctrlKey) return false;
+      onDragStart={() => {
         releaseTypingFocus();
-        return undefined;
       }}
       onDragStop={(e, d) => {
         updateElementStable(el.id, { x: Math.round(d.x), y: Math.round(d.y) }, true);

@@ -107,7 +107,8 @@ const DOCUMENT_MEMBERS = ['frontFace', 'backFace', 'dimensions', 'unit', 'orient
 /**
  * Creates the store. Options: `savedDesign`, `onDesignSave` (the root's
  * properties; later values through `setProps`), `now` and `random` (the clock
- * and the randomness of new ids), `timers` ({ setTimeout, clearTimeout }).
+ * and the randomness of new ids), `timers` ({ setTimeout, clearTimeout }), `onCreate`
+ * (called with the new store; tests keep it).
  */
 export function createDesignerStore(options = {}) {
   const {
@@ -180,5 +181,6 @@ export function createDesignerStore(options = {}) {
   store.view = createViewManager(store);
   store.tools = createToolManager(store);
   store.actions = createDesignerActions(store);
+  options.onCreate?.(store);
   return store;
 }
