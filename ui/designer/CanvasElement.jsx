@@ -42,7 +42,9 @@ function CanvasElement({
       size={{ width: Number(el.width) || 0, height: Number(el.height) || 0 }}
       position={{ x: Number(el.x) || 0, y: Number(el.y) || 0 }}
       scale={zoom}
-      dragGrid={snapToGrid ? [g, g] : undefined}
+      // The drag library snaps in screen steps of the grid divided by the scale: a
+      // cell of g design pixels is g x zoom of its steps.
+      dragGrid={snapToGrid ? [g * zoom, g * zoom] : undefined}
       resizeGrid={snapToGrid ? [g, g] : [1, 1]}
       disableDragging={dragOff}
       enableResizing={CORNERS_ONLY}
