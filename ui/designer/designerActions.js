@@ -38,11 +38,14 @@ function readAsDataUrl(file) {
   });
 }
 
-/** The file as a data URL once the page has decoded it as a picture, else null after an alert. */
-export async function readImageFile(file, alert = (text) => window.alert(text)) {
+/**
+ * The file as a data URL once the page has decoded it as a picture, else null
+ * after an alert. `decode` (for tests) loads the picture.
+ */
+export async function readImageFile(file, { alert = (text) => window.alert(text), decode = loadImage } = {}) {
   try {
     const url = await readAsDataUrl(file);
-    await loadImage(url);
+    await decode(url);
     return url;
   } catch {
     alert(unreadableImageMessage(file?.name ?? ''));
