@@ -47,7 +47,8 @@ function CanvasElement({
       dragGrid={snapToGrid ? [g * zoom, g * zoom] : undefined}
       resizeGrid={snapToGrid ? [g, g] : [1, 1]}
       disableDragging={dragOff}
-      enableResizing={CORNERS_ONLY}
+      // Handles exist only while they show: an unselected box carries none.
+      enableResizing={chrome ? CORNERS_ONLY : false}
       resizeHandleClasses={HANDLE_CLASSES}
       resizeHandleStyles={{
         bottomRight: handleStyle, bottomLeft: handleStyle, topRight: handleStyle, topLeft: handleStyle,

@@ -10,7 +10,9 @@
 //     the template catalogue's hooks; setActiveTab and storeUrl are taken and not used.
 // The state lives in one store (designerStore.js); the page's parts read it
 // through designerContext.js.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import {
+  memo, useEffect, useLayoutEffect, useRef, useState,
+} from 'react';
 import { createDesignerStore } from './designerStore.js';
 import { DesignerContext, useDesigner } from './designerContext.js';
 import DesignerToolbar from './DesignerToolbar.jsx';
@@ -50,7 +52,9 @@ function FileChooser({ chooserRef, className, accept, onFile }) {
   );
 }
 
-function DesignerPage({ store }) {
+// Memoised: the root hands a new design back after every change, which must not
+// redraw the page; its parts redraw from the store members they read.
+const DesignerPage = memo(function DesignerPage({ store }) {
   const imageChooser = useRef(null);
   const signatureChooser = useRef(null);
   const templateChooser = useRef(null);
@@ -100,7 +104,7 @@ function DesignerPage({ store }) {
       {photoMenuOpen && <PhotoShapePickList />}
     </div>
   );
-}
+});
 
 export default function CardDesigner({
   savedDesign = null,

@@ -134,7 +134,9 @@ function mergeLabel(mergeBusy, count) {
 
 function SecondRow() {
   const store = useDesignerStore();
-  const selected = useDesigner(selectedElementOf);
+  // Read as two flags, so that a live change of the selected element does not redraw the row.
+  const selected = useDesigner((s) => selectedElementOf(s) !== null);
+  const locked = useDesigner((s) => Boolean(selectedElementOf(s)?.locked));
   const selectedCount = useDesigner((s) => s.selectedIds.length);
   const clipboardCount = useDesigner((s) => s.clipboard.length);
   const mergeBusy = useDesigner((s) => s.mergeBusy);
@@ -144,7 +146,6 @@ function SecondRow() {
   const { actions } = store;
   const canUndo = index > 0;
   const canRedo = index < history.length - 1;
-  const locked = Boolean(selected?.locked);
   const showPaste = clipboardCount > 0;
 
   return (
