@@ -37,6 +37,8 @@ describe('element box', () => {
     expect(d.element('photo')).toMatchObject({ x: 125, y: 20 });
     expect(d.selectedIds()).toEqual(['photo']);
     expect(d.part('photo', 'rotation-handle-circle')).not.toBeNull();
+    expect(d.box('photo').querySelector('.handle-br')).not.toBeNull();
+    expect(d.box('name').querySelector('.handle-br')).toBeNull();
     const before = d.historyLength();
     d.turn('photo', [400, 80]);
     expect(d.element('photo')).toMatchObject({ rotation: 90, x: 125, y: 20 });
@@ -93,11 +95,12 @@ describe('element box', () => {
     d = mountDesigner();
     d.click('name');
     expect(d.part('name', 'selected-element-border')).not.toBeNull();
+    expect(d.box('name').querySelectorAll('.handle-br, .handle-bl, .handle-tr, .handle-tl')).toHaveLength(4);
     d.run((store) => store.tools.setTool(tool));
     for (const part of ['selected-element-border', 'rotation-handle-line', 'rotation-handle-circle']) {
       expect(d.part('name', part)).toBeNull();
     }
-    expect(d.box('name').querySelector('.handle-br').style.display).toBe('none');
+    expect(d.box('name').querySelector('.handle-br')).toBeNull();
   });
 
   test('the border and knob lie inside the turned and mirrored container and are left out of captures', () => {
