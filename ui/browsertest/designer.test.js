@@ -100,6 +100,16 @@ test('on a 20 px grid a drag moves in whole cells at zoom 1 and 2, and a corner 
   await page.mouse.up();
   expect(await placed(page, 'box')).toEqual({ x: 80, y: 80, width: 160, height: 80 });
   await page.screenshot({ path: artifactPath('designer-snap-zoom2.png') });
+
+  // Locked: the handles still show, but neither they nor a drag change the box.
+  await page.getByTitle('Lock Layer').click();
+  const lockedCorner = await boxOf(page, 'box').locator('.handle-br').boundingBox();
+  await page.mouse.move(lockedCorner.x + 2, lockedCorner.y + 2);
+  await page.mouse.down();
+  await page.mouse.move(lockedCorner.x + 80, lockedCorner.y + 80, { steps: 5 });
+  await page.mouse.up();
+  await dragBy(page, boxOf(page, 'box'), 60, 60);
+  expect(await placed(page, 'box')).toEqual({ x: 80, y: 80, width: 160, height: 80 });
   expect(errors).toEqual([]);
   await page.close();
 });
