@@ -1,7 +1,7 @@
 // The designer driven as a user drives it: element boxes, the rotation knob,
 // the toolbars, and the design going to and coming from the root.
 import {
-  afterEach, describe, expect, test,
+  afterEach, describe, expect, test, vi,
 } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
 import { mountDesigner } from './testing/designerHarness.jsx';
@@ -233,6 +233,64 @@ describe('toolbars', () => {
     d.drag('name', 27, 0);
     expect(d.element('name').x).toBe(70);
     expect(d.container.querySelector('.canvas-grid-overlay')).not.toBeNull();
+  });
+});
+
+describe('first toolbar row and toolbox', () => {
+  test.each([
+    ['a sync that returns three templates', { syncServerTemplates: async () => [1, 2, 3] },
+      '☁️ Synced 3 server templates from your website!'],
+    ['a sync that returns nothing', { syncServerTemplates: async () => null },
+      '☁️ Synced 0 server templates from your website!'],
+    ['no sync', {}, 'Cloud template sync service running!'],
+  ])('"Sync Cloud" with %s', async (_, props, message) => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    d = mountDesigner(props);
+    d.clickButton('Sync Cloud Templates from Website');
+    await d.settle();
+    expect(alert).toHaveBeenCalledWith(message);
+    alert.mockRestore();
+  });
+
+  test('"Open Template Folder" only tells where templates are kept', () => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    d = mountDesigner();
+    d.clickButton('Open Template Folder');
+    expect(alert).toHaveBeenCalledWith('Managing folders is currently handled by the browser local storage.');
+    expect(d.historyLength()).toBe(1);
+    alert.mockRestore();
+  });
+
+  test('the orientation items turn the card only when it is not already so', () => {
+    d = mountDesigner();
+    d.clickButton('Portrait');
+    expect(d.historyLength()).toBe(1);
+    d.clickButton('Landscape');
+    d.clickButton('Landscape');
+    expect(d.state()).toMatchObject({ orientation: 'landscape', dimensions: { width: 500, height: 350 } });
+    expect(d.historyLength()).toBe(2);
+  });
+
+  test('tools that create an element stay chosen; right-click on the grid item toggles the grid', () => {
+    d = mountDesigner();
+    d.clickButton('QR Tool');
+    expect(d.elements().at(-1)).toMatchObject({ type: 'qr', content: 'qr' });
+    expect(d.selectedIds()).toEqual([d.elements().at(-1).id]);
+    expect(d.state().currentTool).toBe('qr');
+    expect(d.button('QR Tool').className).toContain('active');
+    d.rightClickButton('Grid Tool (Click for options, Right-click toggle)');
+    expect(d.state().showGrid).toBe(true);
+    expect(d.state().gridMenuOpen).toBe(false);
+  });
+
+  test('switching sides empties the selection and shows the other side', () => {
+    d = mountDesigner();
+    d.click('name');
+    d.clickButton('Back');
+    expect(d.selectedIds()).toEqual([]);
+    expect(d.button('Copy Layer (Ctrl+C)')).toBeNull();
+    expect(d.box('address')).not.toBeNull();
+    expect(d.box('name')).toBeNull();
   });
 });
 
