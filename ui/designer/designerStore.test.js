@@ -173,6 +173,23 @@ describe('loading and reporting', () => {
     expect(s().selectedIds).toEqual(['name']);
   });
 
+  test('a design with unusable fields at creation starts from its usable fields and the starter card', () => {
+    const { s, reports } = storeWith({
+      dimensions: { width: 0, height: 400 }, unit: 7, orientation: 'upside',
+      front: { elements: [undefined, { id: 'x', type: 'text' }], bg: '', bgScale: 0, bgX: 0, bgRotation: 'left' },
+      back: 'nothing',
+    });
+    expect(s()).toMatchObject({ dimensions: { width: 350, height: 500 }, unit: 'px', orientation: 'portrait' });
+    expect(s().frontFace).toEqual({
+      elements: [{ id: 'x', type: 'text' }], bg: '#ffffff', bgImg: null, bgSize: 'fit-stretch', bgScale: 100, bgX: 0,
+      bgY: 50, bgRotation: 0,
+    });
+    expect(s().backFace.elements.map((el) => el.id)).toEqual([
+      'qr_code', 'address_title', 'address', 'terms_title', 'terms', 'signature',
+    ]);
+    expect(reports).toHaveLength(1);
+  });
+
   test('after dispose no report is sent', () => {
     const { store, reports } = storeWith();
     store.dispose();
