@@ -24,7 +24,10 @@
 //     `importTemplateFile(store, file)`), builtinCards.js
 //     (`applyBuiltinTemplate(store, name)`), SaveTemplateDialog.jsx,
 //     TemplatesBrowser.jsx, PngExportDialog.jsx (with `exportCardPng` in pngExport.js).
-//   Components take `{ store }` or call `useDesignerStore()`.
+//   Components take `{ store }` or call `useDesignerStore()`. The hidden file
+//   choosers open through `store.choosers` (`openImageChooser`,
+//   `openSignatureChooser`, `openTemplateChooser`, `openBackgroundChooser`);
+//   pop-up positions are `{ x, y }` on screen (`store.view.openMenu(name, position)`).
 // - Tests mount the whole designer with designer/testing/designerHarness.jsx.
 import { createHistoryManager } from './designHistoryManager.js';
 import { createSelectionManager } from './selectionManager.js';
