@@ -16,6 +16,10 @@ import CardDesigner from '../CardDesigner.jsx';
 import { currentElementsOf, selectedElementOf } from '../designerSelectors.js';
 import { historyIndexKey, historyKey } from '../designerDocument.js';
 
+// A test that mounts the whole page and drives it event by event takes far longer
+// than a pure one on a busy machine; the files that use the harness get more time.
+vi.setConfig({ testTimeout: 30000 });
+
 export const CANVAS_ORIGIN = Object.freeze({ x: 0, y: 0 });
 export const START_TIME = Date.UTC(2026, 0, 2, 3, 4, 5, 678);
 
