@@ -1,0 +1,37 @@
+// The generation log: its lines kept in chunks, so that a view redraws only the chunk that
+// grew, not every line per new entry (a run of 10,000 records writes some 40,000 lines).
+
+/** Lines per chunk. */
+export const LOG_CHUNK_LINES = 100;
+
+/** The time of a log line: the locale time text of "en-IN" in India Standard Time, whatever the machine's own zone. */
+export function logTime(date) {
+  return date.toLocaleTimeString('en-IN', { timeZone: 'Asia/Kolkata' });
+}
+
+/**
+ * A log: `append(msg, type)` adds `{ msg, type, time }` ("info" when no type is
+ * given) stamped by `now()`; `chunks` is the list of chunks, each a frozen list
+ * of entries (a full chunk never changes again); `entries()` all of them in order.
+ */
+export function createGenerationLog(now = () => new Date()) {
+  let chunks = [];
+  return {
+    get chunks() {
+      return chunks;
+    },
+    append(msg, type = 'info') {
+      const entry = Object.freeze({ msg, type, time: logTime(now()) });
+      const last = chunks[chunks.length - 1];
+      if (!last || last.length >= LOG_CHUNK_LINES) chunks = [...chunks, Object.freeze([entry])];
+      else chunks = [...chunks.slice(0, -1), Object.freeze([...last, entry])];
+      return entry;
+    },
+    clear() {
+      chunks = [];
+    },
+    entries() {
+      return chunks.flat();
+    },
+  };
+}
