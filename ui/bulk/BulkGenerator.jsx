@@ -1,12 +1,382 @@
-// PLACEHOLDER: the bulk generator is a later task; this file is replaced whole. Props from the
-// root: data, design, photos, selectedTemplate, setSelectedTemplate, bulkOrientation,
-// setBulkOrientation, fieldMap, setFieldMap, savedTemplates, defaultTemplates, refreshTemplates,
-// customFields, setCustomFields, serverTemplates, syncServerTemplates, onOpenPrintWithFolder.
-// Every setter takes a value or a function of the current value.
-export default function BulkGenerator() {
+// The tab "Bulk Generate": pick the template, orientation and export mode, check the mapping
+// beside the first record's card, then write one PNG per record and side into the dataset's
+// folder under "Generated Cards", with progress, log and result panel. The run itself lives
+// in the application's job store, so it goes on while other tabs are shown.
+import {
+  useCallback, useEffect, useMemo, useState, useSyncExternalStore,
+} from 'react';
+import {
+  CircleAlert, CircleCheckBig, Image as ImageIcon, Layers, Loader2, Play,
+} from 'lucide-react';
+import { invokeHost, PlatformUnavailableError } from '../platform/index.js';
+import { askYesNo } from '../shell/askYesNo.js';
+import { errorText } from '../shell/errorText.js';
+import { createFindRecordPhoto, GENERATOR_VARIANT } from '../model/recordPhoto.js';
+import { builtinLayoutDesign, builtinLayouts, isBuiltinLayoutId } from './builtInLayouts.js';
+import { createOffscreenCardBuilder } from './buildOffscreenCard.jsx';
+import FieldMappingRows from './FieldMappingRows.jsx';
+import { moveField, orderedFields, syncFieldOrder } from './fieldOrder.js';
+import { generateCards, generationFace } from './generateCards.js';
+import { generationJob } from './generationJob.js';
+import GenerationLogView from './GenerationLogView.jsx';
+import GeneratorPreview from './GeneratorPreview.jsx';
+import { chooseOrientation, ORIENTATION_LABELS } from './orientationChoice.js';
+import './BulkGenerator.css';
+
+const FONTS = Object.freeze(['Inter', 'Poppins', 'Roboto', 'Montserrat', 'Arial', 'Hind', 'Kalam', 'Bebas Neue', 'Dancing Script', 'Playfair Display']);
+const EXPORT_MODE_LABELS = Object.freeze({ front: 'Front Only', back: 'Back Only', both: 'Both Sides' });
+const PREVIEW_RECORDS = 8;
+
+function isPlainObject(value) {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+// What the page derives from the chosen template and the records.
+function chosenDesign(selectedTemplate, design, lists) {
+  if (selectedTemplate === 'current') return isPlainObject(design) ? design : null;
+  if (isBuiltinLayoutId(selectedTemplate)) return builtinLayoutDesign(selectedTemplate);
+  const find = (list, match) => (Array.isArray(list) ? list.find((t) => isPlainObject(t) && match(t)) : undefined);
+  return find(lists.serverTemplates, (t) => t.id === selectedTemplate || t.fileName === selectedTemplate)
+    ?? find(lists.savedTemplates, (t) => t.fileName === selectedTemplate)
+    ?? find(lists.defaultTemplates, (t) => t.fileName === selectedTemplate)
+    ?? null;
+}
+
+function sideElementsOf(design, side, hidden) {
+  const d = isPlainObject(design) ? design : {};
+  let list = Array.isArray(d[side]?.elements) ? d[side].elements : null;
+  if (!list && side === 'front') list = Array.isArray(d.elements) ? d.elements : builtinLayouts.vertical.map((e) => ({ ...e }));
+  return (list ?? []).filter((el) => isPlainObject(el) && !hidden.includes(el.id));
+}
+
+function columnsOf(records) {
+  const seen = new Set();
+  for (const record of Array.isArray(records) ? records : []) {
+    if (!isPlainObject(record)) continue;
+    for (const key of Object.keys(record)) if (key !== '' && key !== 'plix_id' && !key.startsWith('__')) seen.add(key);
+  }
+  return [...seen];
+}
+
+function fieldsOf(front, back, customFields) {
+  const rows = [];
+  const add = (list, side) => {
+    for (const el of list) {
+      if (el.type === 'table') {
+        (Array.isArray(el.rows) ? el.rows : []).forEach((row, p) => {
+          const rowId = row?.id !== undefined && row?.id !== null && row?.id !== '' ? row.id : p;
+          rows.push({
+            id: `${el.id}__row__${rowId}`, tableId: el.id, rowId, type: 'table_row', name: row?.label || `Row ${p + 1}`, content: row?.value || row?.label || '', _side: side, isTableRow: true,
+          });
+        });
+      } else if ((el.type === 'text' && String(el.content ?? '').trim() !== '') || ['photo', 'signature', 'qr', 'barcode'].includes(el.type)) {
+        rows.push({ ...el, _side: side });
+      }
+    }
+  };
+  add(front, 'Front');
+  add(back, 'Back');
+  for (const field of customFields) {
+    if (/plix_id/i.test(field.name ?? '') || /plix_id|plix id:/i.test(field.content ?? '')) continue;
+    rows.push({ ...field, _side: (field.side === 'back' || field.targetSide === 'back') ? 'Back' : 'Front' });
+  }
+  return rows;
+}
+
+function useGeneratorInputs({
+  data, design, selectedTemplate, bulkOrientation, savedTemplates, defaultTemplates, serverTemplates, customFields,
+}) {
+  const [hiddenFieldIds, setHiddenFieldIds] = useState([]);
+  useEffect(() => setHiddenFieldIds([]), [selectedTemplate]);
+  const generationDesign = useMemo(
+    () => chosenDesign(selectedTemplate, design, { savedTemplates, defaultTemplates, serverTemplates }),
+    [selectedTemplate, design, savedTemplates, defaultTemplates, serverTemplates],
+  );
+  const frontElements = useMemo(() => sideElementsOf(generationDesign, 'front', hiddenFieldIds), [generationDesign, hiddenFieldIds]);
+  const backElements = useMemo(() => sideElementsOf(generationDesign, 'back', hiddenFieldIds), [generationDesign, hiddenFieldIds]);
+  const dims = generationDesign?.dimensions;
+  const cardSize = dims && Number(dims.width) && Number(dims.height)
+    ? { width: Number(dims.width), height: Number(dims.height) }
+    : { width: bulkOrientation === 'portrait' ? 350 : 500, height: bulkOrientation === 'portrait' ? 500 : 350 };
+  const dataColumns = useMemo(() => columnsOf(data), [data]);
+  const mappableFields = useMemo(() => fieldsOf(frontElements, backElements, customFields), [frontElements, backElements, customFields]);
+  const defaultFont = [...frontElements, ...backElements].find((el) => el.type === 'text' && el.fontFamily)?.fontFamily ?? 'Inter';
+  return {
+    generationDesign, frontElements, backElements, cardSize, dataColumns, mappableFields, defaultFont, hiddenFieldIds, setHiddenFieldIds,
+  };
+}
+
+const panel = { padding: 20, marginTop: 20 };
+const choiceButton = (active, color) => ({
+  flex: 1,
+  padding: '10px 12px',
+  borderRadius: 10,
+  border: `1px solid ${active ? color : '#334155'}`,
+  background: active ? `${color}22` : 'rgba(30,41,59,0.6)',
+  color: active ? color : '#cbd5e1',
+  cursor: 'pointer',
+  fontWeight: 600,
+});
+
+/** Opens the output folder in the file manager; in a plain browser it shows the path instead. */
+export async function openOutputFolder(folder, alert = (text) => window.alert(text)) {
+  if (!folder) {
+    alert('Please generate cards first!');
+    return;
+  }
+  try {
+    await invokeHost('reveal_in_folder', { path: folder });
+  } catch (error) {
+    if (error instanceof PlatformUnavailableError) alert(`Folder Path: ${folder}`);
+    else alert(`Could not open folder: ${errorText(error)}`);
+  }
+}
+
+function resultHeading(result) {
+  if (!result) return '';
+  if (result.failed === 0 && !result.stopped) return `All ${result.total} Cards Generated Successfully! 🎉`;
+  return `${result.saved} of ${result.total} Cards Generated, ${result.failed} Failed`;
+}
+
+export default function BulkGenerator(props) {
+  const {
+    data, photos = [], selectedTemplate, setSelectedTemplate, bulkOrientation, setBulkOrientation, fieldMap = {}, setFieldMap,
+    customFields = [], setCustomFields = () => {}, onOpenPrintWithFolder,
+  } = props;
+  const records = useMemo(() => (Array.isArray(data) ? data : []), [data]);
+  const inputs = useGeneratorInputs({ ...props, customFields });
+  const {
+    generationDesign, frontElements, backElements, cardSize, dataColumns, mappableFields, defaultFont, hiddenFieldIds,
+    setHiddenFieldIds,
+  } = inputs;
+  const [exportMode, setExportMode] = useState('front');
+  const [fieldOrder, setFieldOrder] = useState([]);
+  const job = useSyncExternalStore(generationJob.subscribe, generationJob.getState);
+
+  // A finished run's panel and log stay until the tab is left; a running one goes on.
+  useEffect(() => () => generationJob.reset(), []);
+
+  useEffect(() => {
+    setFieldOrder((order) => syncFieldOrder(order, mappableFields));
+  }, [mappableFields.length, selectedTemplate]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  useEffect(() => {
+    const orientation = generationDesign?.orientation;
+    if (orientation && orientation !== bulkOrientation) setBulkOrientation?.(orientation);
+  }, [generationDesign]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const findRecordPhoto = useMemo(
+    () => createFindRecordPhoto({ variant: GENERATOR_VARIANT, photos, fieldMap }),
+    [photos, fieldMap],
+  );
+  const frontFace = generationFace(generationDesign, 'front');
+  const backFace = generationFace(generationDesign, 'back');
+
+  const pickOrientation = (orientation) => {
+    const choice = chooseOrientation(orientation, selectedTemplate, generationDesign);
+    if (choice.alert) {
+      window.alert(choice.alert);
+      return;
+    }
+    setBulkOrientation?.(choice.orientation);
+    if (choice.template) setSelectedTemplate?.(choice.template);
+  };
+
+  const removeField = useCallback((id) => {
+    if (id.startsWith('custom_') && !id.includes('__row__')) setCustomFields((list) => list.filter((f) => f.id !== id));
+    else setHiddenFieldIds((ids) => [...ids, id]);
+    setFieldMap?.((map) => {
+      const next = { ...map };
+      delete next[id];
+      return next;
+    });
+  }, [setCustomFields, setFieldMap, setHiddenFieldIds]);
+
+  const generate = useCallback(async () => {
+    if (generationJob.isRunning()) return;
+    const runFinder = createFindRecordPhoto({ variant: GENERATOR_VARIANT, photos, fieldMap });
+    const builder = createOffscreenCardBuilder({
+      width: cardSize.width, height: cardSize.height, fieldMap, hiddenFieldIds, dataColumns, findRecordPhoto: runFinder,
+    });
+    try {
+      await generateCards({
+        records,
+        exportMode,
+        design: generationDesign,
+        frontElements,
+        backElements,
+        customFields,
+        fieldMap,
+        dataColumns,
+        job: generationJob,
+        findRecordPhoto: runFinder,
+        builder,
+        ask: askYesNo,
+        alert: (text) => window.alert(text),
+      });
+    } catch (error) {
+      generationJob.appendGenerationLog(`Generation failed: ${errorText(error)}`, 'error');
+      generationJob.finish();
+    } finally {
+      builder.dispose();
+    }
+  }, [records, exportMode, generationDesign, frontElements, backElements, customFields, fieldMap, dataColumns, photos, cardSize.width,
+    cardSize.height, hiddenFieldIds]);
+
+  const rows = orderedFields(mappableFields, fieldOrder);
+  const n = records.length;
+
   return (
-    <div className="placeholder-page">
-      <h1>Bulk Generate</h1>
+    <div className="tab-page bulk-generator" style={{ maxWidth: 1000, margin: '0 auto', padding: 'clamp(12px, 3vw, 32px)', fontFamily: 'Inter, sans-serif' }}>
+      <h1 style={{ margin: 0, background: 'linear-gradient(90deg, #3b82f6, #8b5cf6)', WebkitBackgroundClip: 'text', backgroundClip: 'text', color: 'transparent' }}>
+        Bulk ID Card Generator
+      </h1>
+      <p style={{ color: '#94a3b8', marginTop: 6 }}>Automatically generate all ID cards from Excel data</p>
+
+      {n === 0 ? (
+        <div className="glass-card" style={{ ...panel, display: 'flex', gap: 12, alignItems: 'center', borderColor: '#ef4444', color: '#fca5a5' }}>
+          <CircleAlert />
+          <div>
+            <strong>No Data Imported</strong>
+            <div>Please go to the &quot;Data Import&quot; section and upload an Excel file first.</div>
+          </div>
+        </div>
+      ) : (
+        <div className="glass-card" style={{ ...panel, display: 'flex', gap: 12, alignItems: 'center', borderColor: '#22c55e', color: '#86efac' }}>
+          <CircleCheckBig />
+          <div>
+            <strong>{`${n} Records Ready`}</strong>
+            <div>{`Columns: ${dataColumns.join(', ')}`}</div>
+          </div>
+        </div>
+      )}
+
+      <div className="responsive-flex-row" style={{ marginTop: 20 }}>
+        <div className="glass-card" style={{ ...panel, marginTop: 0, flex: 1 }}>
+          <h3 style={{ marginTop: 0 }}>Select Orientation</h3>
+          <div style={{ display: 'flex', gap: 10 }}>
+            {['portrait', 'landscape'].map((orientation) => (
+              <button key={orientation} type="button" style={choiceButton(bulkOrientation === orientation, '#22c55e')} onClick={() => pickOrientation(orientation)}>
+                {`${orientation === 'portrait' ? '📱' : '🖥️'} ${ORIENTATION_LABELS[orientation]}`}
+              </button>
+            ))}
+          </div>
+        </div>
+        <div className="glass-card" style={{ ...panel, marginTop: 0, flex: 1 }}>
+          <h3 style={{ marginTop: 0 }}>Export Mode</h3>
+          <div style={{ display: 'flex', gap: 10 }}>
+            {Object.entries(EXPORT_MODE_LABELS).map(([mode, label]) => (
+              <button key={mode} type="button" style={choiceButton(exportMode === mode, '#3b82f6')} onClick={() => setExportMode(mode)}>{label}</button>
+            ))}
+          </div>
+        </div>
+      </div>
+
+      <div className="bulk-generator-grid">
+        <div className="glass-card" style={{ padding: 16 }}>
+          <h3 style={{ marginTop: 0, display: 'flex', alignItems: 'center', gap: 8 }}>
+            <Layers size={16} />
+            Field Mapping
+          </h3>
+          <p style={{ color: '#94a3b8', fontSize: 12 }}>Map each card element to the corresponding Excel column</p>
+          <FieldMappingRows
+            fields={rows}
+            fieldMap={fieldMap}
+            setFieldMap={setFieldMap}
+            setCustomFields={setCustomFields}
+            dataColumns={dataColumns}
+            fonts={FONTS}
+            defaultFont={defaultFont}
+            onMove={(index, step) => setFieldOrder((order) => moveField(order, mappableFields, index, step))}
+            onRemove={removeField}
+          />
+        </div>
+        <div className="glass-card" style={{ padding: 16 }}>
+          <GeneratorPreview
+            frontFace={frontFace}
+            backFace={backFace}
+            frontElements={frontElements}
+            backElements={backElements}
+            cardSize={cardSize}
+            hiddenFieldIds={hiddenFieldIds}
+            customFields={customFields}
+            setCustomFields={setCustomFields}
+            fieldMap={fieldMap}
+            records={records}
+            photos={photos}
+            selectedTemplate={selectedTemplate}
+            dataColumns={dataColumns}
+            exportMode={exportMode}
+            findRecordPhoto={findRecordPhoto}
+          />
+        </div>
+      </div>
+
+      <div className="glass-card" style={panel}>
+        <h3 style={{ marginTop: 0 }}>📊 Data Preview</h3>
+        {n === 0 ? (
+          <div style={{ color: '#94a3b8', display: 'flex', alignItems: 'center', gap: 8 }}>
+            <ImageIcon size={18} />
+            No records found
+          </div>
+        ) : (
+          <div style={{ overflowX: 'auto' }}>
+            <table style={{ width: '100%', fontSize: 12, borderCollapse: 'collapse' }}>
+              <thead>
+                <tr>{dataColumns.map((column) => <th key={column} style={{ textAlign: 'left', padding: 4 }}>{column}</th>)}</tr>
+              </thead>
+              <tbody>
+                {records.slice(0, PREVIEW_RECORDS).map((record, i) => (
+                  <tr key={record.plix_id ?? i}>
+                    {dataColumns.map((column) => <td key={column} style={{ padding: 4 }}>{record[column] === undefined || record[column] === null ? '' : String(record[column])}</td>)}
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+            {n > PREVIEW_RECORDS && <p style={{ color: '#94a3b8', fontSize: 12 }}>{`...and ${n - PREVIEW_RECORDS} more records`}</p>}
+          </div>
+        )}
+      </div>
+
+      {job.generating && (
+        <div className="glass-card" style={panel} data-generation-progress="">
+          <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+            <Loader2 size={18} className="spin" />
+            <span>Generating...</span>
+            <span style={{ marginLeft: 'auto' }}>{`${job.progress}%`}</span>
+          </div>
+          <div style={{ height: 8, background: '#1e293b', borderRadius: 4, marginTop: 10 }}>
+            <div style={{ width: `${job.progress}%`, height: '100%', background: '#3b82f6', borderRadius: 4 }} />
+          </div>
+        </div>
+      )}
+
+      {job.done && (
+        <div className="glass-card" style={{ ...panel, borderColor: '#22c55e' }} data-generation-result="">
+          <h3 style={{ marginTop: 0, color: job.result && job.result.failed === 0 ? '#22c55e' : '#f59e0b' }}>{resultHeading(job.result)}</h3>
+          <p style={{ wordBreak: 'break-all' }}>{`📁 Saved: ${job.outputFolder}`}</p>
+          <div style={{ display: 'flex', gap: 10 }}>
+            <button type="button" className="btn-primary" onClick={() => openOutputFolder(job.outputFolder)}>📂 Open Folder</button>
+            {onOpenPrintWithFolder && (
+              <button type="button" className="btn-primary" onClick={() => onOpenPrintWithFolder(job.outputFolder)}>🖨️ Open in Print Center</button>
+            )}
+          </div>
+        </div>
+      )}
+
+      <button
+        type="button"
+        className="btn-primary"
+        data-generate=""
+        style={{ width: '100%', marginTop: 20, display: 'flex', alignItems: 'center', justifyContent: 'center', gap: 8 }}
+        disabled={job.generating || n === 0}
+        onClick={generate}
+      >
+        {job.generating ? <Loader2 size={18} className="spin" /> : <Play size={18} />}
+        {job.generating ? `Generating ${job.progress}%...` : `Generate ${n} Cards`}
+      </button>
+
+      <GenerationLogView chunks={job.chunks} />
     </div>
   );
 }

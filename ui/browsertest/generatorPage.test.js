@@ -1,0 +1,170 @@
+// The bulk generator page in Chromium on the in-memory platform: 50 records, front and back,
+// become 100 PNG files in the dataset's folder, each showing what the record holds; the live
+// preview follows the mapping and takes a dragged field where it is dropped.
+import fs from 'node:fs';
+import {
+  afterAll, beforeAll, expect, test,
+} from 'vitest';
+import { artifactPath, launchBrowser, startServer } from './harness.js';
+import { buildImportPage } from './importFixtureBuild.js';
+
+const root = new URL('./generatorFixture', import.meta.url).pathname;
+const outDir = new URL('../../build/generator-fixture', import.meta.url).pathname;
+const FOLDER = '/home/user/Documents/PLIX CARDWRIGHT/Generated Cards/school';
+
+let server;
+let browser;
+let page;
+const pageErrors = [];
+
+beforeAll(async () => {
+  await buildImportPage({ root, outDir });
+  server = await startServer(outDir);
+  browser = await launchBrowser();
+  page = await browser.context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.setViewportSize({ width: 1400, height: 1000 });
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForSelector('[data-preview-card]');
+}, 120000);
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** Pixels of a written card file, and what a few regions of it hold. */
+function inspectCard(file, checks) {
+  return page.evaluate(async ({ file, checks }) => {
+    const { platform, jsQR } = window.generatorFixture;
+    const bytes = platform.files.read(file);
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const result = { width: bitmap.width, height: bitmap.height };
+    for (const [name, [x, y, w, h], kind] of checks) {
+      const img = ctx.getImageData(x, y, w, h);
+      if (kind === 'qr') {
+        const padded = document.createElement('canvas');
+        padded.width = w + 40;
+        padded.height = h + 40;
+        const p = padded.getContext('2d');
+        p.fillStyle = '#ffffff';
+        p.fillRect(0, 0, padded.width, padded.height);
+        p.putImageData(img, 20, 20);
+        const data = p.getImageData(0, 0, padded.width, padded.height);
+        result[name] = jsQR(data.data, data.width, data.height)?.data ?? null;
+        continue;
+      }
+      const counts = { red: 0, green: 0, blue: 0, dark: 0, slate: 0, total: w * h };
+      for (let i = 0; i < img.data.length; i += 4) {
+        const [r, g, b] = [img.data[i], img.data[i + 1], img.data[i + 2]];
+        if (r > 150 && g < 90 && b < 90) counts.red += 1;
+        if (g > 120 && r < 90 && b < 90) counts.green += 1;
+        if (b > 150 && r < 90 && g < 90) counts.blue += 1;
+        if (r + g + b < 150) counts.dark += 1;
+        if (Math.abs(r - 0xf1) < 4 && Math.abs(g - 0xf5) < 4 && Math.abs(b - 0xf9) < 4) counts.slate += 1;
+      }
+      result[name] = counts;
+      result[`${name}Pixel`] = Array.from(img.data.slice(0, 3));
+    }
+    return result;
+  }, { file, checks });
+}
+
+test('50 records front and back give 100 cards of 700 by 1000 with name, photo, NO PHOTO, gradient and QR', async () => {
+  await page.getByRole('button', { name: 'Both Sides' }).click();
+  const started = Date.now();
+  await page.getByRole('button', { name: 'Generate 50 Cards' }).click();
+  await page.waitForSelector('[data-generation-result]', { timeout: 120000 });
+  const seconds = (Date.now() - started) / 1000;
+  await page.screenshot({ path: artifactPath('generator-page.png'), fullPage: true });
+
+  const files = await page.evaluate((folder) => window.generatorFixture.platform.files.list(folder), FOLDER);
+  for (const name of ['rec_school_0_Front.png', 'rec_school_2_Front.png', 'rec_school_0_Back.png']) {
+    const bytes = await page.evaluate((file) => Array.from(window.generatorFixture.platform.files.read(file)), `${FOLDER}/${name}`);
+    fs.writeFileSync(artifactPath(`generated-${name}`), Buffer.from(bytes));
+  }
+  expect(files).toHaveLength(100);
+  expect(files).toContain(`${FOLDER}/rec_school_0_Front.png`);
+  expect(files).toContain(`${FOLDER}/rec_school_49_Back.png`);
+
+  const log = await page.locator('[data-generation-log]').innerText();
+  expect(log).toContain('⚠️ Photo could not be read: Student 3');
+  expect(log).toContain('⚠️ Photo not found: Student 5 (Searched: Student 5, STU-1004, 5)');
+  expect(log).toContain(`Success! All cards saved to: ${FOLDER}`);
+  expect(log).toContain('⚠️ 11 of 50 cards have no photo');
+  await expect(page.locator('[data-generation-result] h3').innerText()).resolves.toBe('All 50 Cards Generated Successfully! 🎉');
+
+  // Scale 2: the name at (20, 20) 310 × 50, the photo frame at (20, 90) 150 × 200, the QR at (190, 90).
+  const regions = [
+    ['name', [40, 40, 620, 100]],
+    ['photo', [40, 180, 300, 400]],
+    // Away from the edge rows, which the capture library blends with the opposite edge of a gradient.
+    ['top', [690, 4, 10, 10]],
+    ['bottom', [690, 986, 10, 10]],
+    ['qr', [380, 180, 280, 280], 'qr'],
+  ];
+  const withPhoto = await inspectCard(`${FOLDER}/rec_school_0_Front.png`, regions);
+  expect([withPhoto.width, withPhoto.height]).toEqual([700, 1000]);
+  expect(withPhoto.name.dark).toBeGreaterThan(1500);
+  expect(withPhoto.photo.red).toBeGreaterThan(0.15 * withPhoto.photo.total);
+  expect(withPhoto.photo.green).toBeGreaterThan(0.35 * withPhoto.photo.total);
+  expect(withPhoto.photo.blue).toBeGreaterThan(0.15 * withPhoto.photo.total);
+  expect(withPhoto.qr).toBe('STU-1000');
+  // The gradient runs from amber at the top to dark blue at the bottom.
+  expect(withPhoto.topPixel[0]).toBeGreaterThan(200);
+  expect(withPhoto.bottomPixel[2]).toBeGreaterThan(withPhoto.bottomPixel[0] + 60);
+
+  for (const id of [2, 4]) {
+    const missing = await inspectCard(`${FOLDER}/rec_school_${id}_Front.png`, regions);
+    expect(missing.photo.slate).toBeGreaterThan(0.8 * missing.photo.total);
+    expect(missing.photo.red + missing.photo.green).toBe(0);
+  }
+  const back = await inspectCard(`${FOLDER}/rec_school_7_Back.png`, [['qr', [200, 290, 300, 300], 'qr']]);
+  expect([back.width, back.height]).toEqual([700, 1000]);
+  expect(back.qr).toBe('STU-1007');
+
+  fs.writeFileSync(artifactPath('generator-page-timing.txt'), `50 records, both sides: ${seconds.toFixed(1)} s\n`);
+  expect(pageErrors).toEqual([]);
+}, 180000);
+
+test('"🖨️ Open in Print Center" hands the folder on; "📂 Open Folder" asks the host to reveal it', async () => {
+  await page.getByRole('button', { name: '🖨️ Open in Print Center' }).click();
+  expect(await page.evaluate(() => window.generatorFixture.printFolders)).toEqual([FOLDER]);
+  await page.getByRole('button', { name: '📂 Open Folder' }).click();
+  await page.waitForFunction(() => window.generatorFixture.platform.hostCalls.some((c) => c.command === 'reveal_in_folder'));
+  const call = await page.evaluate(() => window.generatorFixture.platform.hostCalls.find((c) => c.command === 'reveal_in_folder'));
+  expect(call.args).toEqual({ path: FOLDER });
+});
+
+test('the preview follows a mapping change', async () => {
+  const nameBox = page.locator('[data-preview-card] [data-preview-el="name"]');
+  await expect(nameBox.innerText()).resolves.toBe('Student 1');
+  await page.selectOption('[data-column-choice="name"]', 'Roll');
+  await expect.poll(() => nameBox.innerText()).toBe('STU-1000');
+  await page.selectOption('[data-column-choice="name"]', 'Name');
+  await expect.poll(() => nameBox.innerText()).toBe('Student 1');
+});
+
+test('a dragged custom field lands where it is dropped', async () => {
+  const box = page.locator('[data-preview-card] [data-preview-el="custom_1"]');
+  await box.scrollIntoViewIfNeeded();
+  const before = await box.boundingBox();
+  // The 350 by 500 card is drawn at 0.9: 90 screen pixels are 100 design pixels.
+  await page.mouse.move(before.x + 10, before.y + 10);
+  await page.mouse.down();
+  await page.mouse.move(before.x + 55, before.y + 30, { steps: 4 });
+  await page.mouse.move(before.x + 100, before.y + 55, { steps: 4 });
+  await page.mouse.up();
+  await expect.poll(() => page.evaluate(() => {
+    const field = window.generatorFixture.state.customFields[0];
+    return [field.x, field.y];
+  })).toEqual([290, 290]);
+  const after = await box.boundingBox();
+  expect(Math.round(after.x - before.x)).toBe(90);
+  expect(Math.round(after.y - before.y)).toBe(45);
+});
