@@ -1,0 +1,208 @@
+// Bulk generation benchmark in the desktop program's own web view (WebKitGTK): runs the
+// generator's own loop (generateCards with the off-screen card builder, writing through the
+// program's file system) over generated records, front and back: texts, a 1200 × 1600 photo of
+// its own per record, a QR code and a barcode. Prints per run the sides per second, the median
+// ms per side and the peak memory of the program with its web-view processes.
+//
+//   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
+//
+// It builds the driver (bench/webkit/generate-driver.js) as one classic script, builds the
+// program (HOST_BUILD, default build/host-bench, embedding dist/ as it is) and starts it under a
+// virtual display of its own with a temporary home, passing the script through
+// PLIX_AUTOMATION_SCRIPT; the script reports through that channel. The cards are written to the
+// temporary home's Documents folder, counted, and removed with it.
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '..');
+const uiDir = path.join(root, 'ui');
+const outDir = path.join(root, 'build', 'generate-bench-webkit');
+const hostBuild = process.env.HOST_BUILD ?? path.join(root, 'build', 'host-bench');
+const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [100, 1000, 10000];
+const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + sizes.reduce((a, b) => a + b, 0) * 1000);
+
+// The ui's own tools, resolved from ui/node_modules (this file lives outside ui/).
+const { build } = await import(pathToFileURL(path.join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')));
+const { default: react } = await import(pathToFileURL(path.join(uiDir, 'node_modules', '@vitejs', 'plugin-react', 'dist', 'index.js')));
+
+async function buildDriver() {
+  await build({
+    configFile: false,
+    root: uiDir,
+    mode: 'production',
+    logLevel: 'warn',
+    plugins: [react()],
+    // The driver lives outside ui/: its React is the ui's, the one the measuring code uses.
+    resolve: { alias: { react: path.join(uiDir, 'node_modules', 'react'), 'react-dom': path.join(uiDir, 'node_modules', 'react-dom') } },
+    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
+    build: {
+      outDir,
+      emptyOutDir: true,
+      minify: true,
+      target: ['es2020', 'safari15'],
+      chunkSizeWarningLimit: 8192,
+      lib: { entry: path.join(here, 'webkit', 'generate-driver.js'), formats: ['iife'], name: 'plixGenerateBench', fileName: () => 'generate-driver.js' },
+    },
+  });
+  return path.join(outDir, 'generate-driver.js');
+}
+
+function buildHost() {
+  if (!fs.existsSync(path.join(root, 'dist', 'index.html'))) throw new Error('dist/ is not built: run make ui (or cd ui && npx vite build) first');
+  execFileSync('cmake', ['-S', path.join(root, 'host'), '-B', hostBuild, '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync('cmake', ['--build', hostBuild, '-j', String(Math.min(4, os.availableParallelism())), '--target', 'plix-cardwright'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return path.join(hostBuild, 'plix-cardwright');
+}
+
+/** A virtual display of our own; -displayfd picks a free number and tells it on fd 3. */
+function startDisplay() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ display: `:${text.trim()}`, process: xvfb });
+    });
+    xvfb.on('error', reject);
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
+  });
+}
+
+// The program with its web-view processes: the program's process and all its descendants.
+function processTree(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch { /* ended meanwhile */ }
+  }
+  const pids = [rootPid];
+  for (let i = 0; i < pids.length; i += 1) pids.push(...(children.get(pids[i]) ?? []));
+  return pids;
+}
+
+// Proportional set size: shared pages split among the processes sharing them, so the
+// program's processes are not each counted with the whole of the libraries they share.
+function pssKib(pid) {
+  try {
+    const match = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+function statusKib(pid, field) {
+  try {
+    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith(`${field}:`));
+    return line ? Number(line.split(/\s+/)[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
+
+function printResult(result, peak) {
+  const sides = result.result ? result.result.saved * 2 : 0;
+  const perSide = result.intervals.map((t) => t / 2);
+  const sorted = [...perSide].sort((a, b) => a - b);
+  console.log(`${result.n} records: ${result.written} PNGs written in ${(result.total / 1000).toFixed(1)} s = ${(sides / (result.total / 1000)).toFixed(1)} sides/s; `
+    + `median ${median(sorted).toFixed(1)} ms/side (p90 ${sorted[Math.floor(sorted.length * 0.9)].toFixed(1)} ms); `
+    + `peak memory ${mib(peak.pss)} PSS / ${mib(peak.rss)} RSS (host + web processes)`);
+  if (result.errors.length > 0) console.log(`  errors in the log: ${result.errors.join(' | ')}`);
+}
+
+const script = await buildDriver();
+const program = buildHost();
+const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-generate-bench-'));
+fs.mkdirSync(path.join(home, 'Documents'));
+const probe = path.join(home, 'generate-driver.js');
+fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify({ sizes })};\n${fs.readFileSync(script, 'utf8')}`);
+
+const display = await startDisplay();
+const host = spawn(program, [], {
+  stdio: ['ignore', 'pipe', 'pipe'],
+  env: {
+    ...process.env,
+    DISPLAY: display.display,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    PLIX_AUTOMATION_SCRIPT: probe,
+  },
+});
+let stderr = '';
+host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
+
+// The highest total memory sampled during the current run and over all runs.
+let peakNow = { rss: 0, pss: 0 };
+const peakAll = { rss: 0, pss: 0 };
+const sampler = setInterval(() => {
+  const pids = processTree(host.pid);
+  const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
+  const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
+  peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
+  peakAll.rss = Math.max(peakAll.rss, rss);
+  peakAll.pss = Math.max(peakAll.pss, pss);
+}, 50);
+
+let failure = null;
+try {
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no result within ${timeoutMs / 1000} s`)), timeoutMs);
+    host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
+    readline.createInterface({ input: host.stdout }).on('line', (line) => {
+      let message;
+      try { message = JSON.parse(line); } catch { return; }
+      if (message.type === 'ready') {
+        const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
+        console.log(`WebKitGTK in the program's web view (${version}), application page${message.dashboard ? ' showing its dashboard' : ' (no dashboard seen within 20 s)'}; `
+          + `runs of ${sizes.join(', ')} records, front and back, cards of 700 × 1000 pixels`);
+      } else if (message.type === 'start') {
+        peakNow = { rss: 0, pss: 0 };
+      } else if (message.type === 'result') {
+        printResult(message, peakNow);
+      } else if (message.type === 'page-error') {
+        console.error('page error:', message.message);
+      } else if (message.type === 'error') {
+        clearTimeout(timer);
+        reject(new Error(`in the page: ${message.message}`));
+      } else if (message.type === 'done') {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+  const last = sizes[sizes.length - 1];
+  const folder = path.join(home, 'Documents', 'PLIX CARDWRIGHT', 'Generated Cards', `bench${last}`);
+  const onDisk = fs.existsSync(folder) ? fs.readdirSync(folder).filter((name) => name.endsWith('.png')).length : 0;
+  console.log(`on disk after the last run: ${onDisk} PNG files in ${path.relative(home, folder)}`);
+  const pids = processTree(host.pid);
+  const hwm = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmHWM'), 0);
+  const names = pids.map((pid) => { try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; } });
+  console.log(`peak memory over the whole run (${names.join(', ')}), sampled every 50 ms: ${mib(peakAll.pss)} PSS, ${mib(peakAll.rss)} RSS; `
+    + `sum of each process's own peak RSS ${mib(hwm)}`);
+} catch (e) {
+  failure = e;
+} finally {
+  clearInterval(sampler);
+  host.removeAllListeners('exit');
+  const ended = new Promise((resolve) => { if (host.exitCode !== null || host.signalCode !== null) resolve(); else host.on('exit', resolve); });
+  host.kill('SIGTERM');
+  const killer = setTimeout(() => host.kill('SIGKILL'), 5000);
+  await ended;
+  clearTimeout(killer);
+  display.process.removeAllListeners('exit');
+  display.process.kill('SIGTERM');
+  fs.rmSync(home, { recursive: true, force: true });
+}
+if (failure) {
+  console.error(`generate-bench-webkit: ${failure.message}`);
+  if (stderr) console.error(`the program's last messages:\n${stderr}`);
+  process.exit(1);
+}
