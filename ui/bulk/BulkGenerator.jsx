@@ -12,8 +12,12 @@ import { invokeHost, PlatformUnavailableError } from '../platform/index.js';
 import { askYesNo } from '../shell/askYesNo.js';
 import { errorText } from '../shell/errorText.js';
 import { createFindRecordPhoto, GENERATOR_VARIANT } from '../model/recordPhoto.js';
-import { builtinLayoutDesign, builtinLayouts, isBuiltinLayoutId } from './builtInLayouts.js';
+import { isStaticLabelField } from './autoMapField.js';
 import { createOffscreenCardBuilder } from './buildOffscreenCard.jsx';
+import CustomFieldForm from './CustomFieldForm.jsx';
+import { GENERATOR_FONTS } from './customFields.js';
+import ExtraColumnsPanel from './ExtraColumnsPanel.jsx';
+import FieldMappingButtons from './FieldMappingButtons.jsx';
 import FieldMappingRows from './FieldMappingRows.jsx';
 import { moveField, orderedFields, syncFieldOrder } from './fieldOrder.js';
 import { generateCards, generationFace } from './generateCards.js';
@@ -21,90 +25,12 @@ import { generationJob } from './generationJob.js';
 import GenerationLogView from './GenerationLogView.jsx';
 import GeneratorPreview from './GeneratorPreview.jsx';
 import { chooseOrientation, ORIENTATION_LABELS } from './orientationChoice.js';
+import TemplateChooser from './TemplateChooser.jsx';
+import { useFieldMapping } from './useFieldMapping.js';
 import './BulkGenerator.css';
 
-const FONTS = Object.freeze(['Inter', 'Poppins', 'Roboto', 'Montserrat', 'Arial', 'Hind', 'Kalam', 'Bebas Neue', 'Dancing Script', 'Playfair Display']);
 const EXPORT_MODE_LABELS = Object.freeze({ front: 'Front Only', back: 'Back Only', both: 'Both Sides' });
 const PREVIEW_RECORDS = 8;
-
-function isPlainObject(value) {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
-
-// What the page derives from the chosen template and the records.
-function chosenDesign(selectedTemplate, design, lists) {
-  if (selectedTemplate === 'current') return isPlainObject(design) ? design : null;
-  if (isBuiltinLayoutId(selectedTemplate)) return builtinLayoutDesign(selectedTemplate);
-  const find = (list, match) => (Array.isArray(list) ? list.find((t) => isPlainObject(t) && match(t)) : undefined);
-  return find(lists.serverTemplates, (t) => t.id === selectedTemplate || t.fileName === selectedTemplate)
-    ?? find(lists.savedTemplates, (t) => t.fileName === selectedTemplate)
-    ?? find(lists.defaultTemplates, (t) => t.fileName === selectedTemplate)
-    ?? null;
-}
-
-function sideElementsOf(design, side, hidden) {
-  const d = isPlainObject(design) ? design : {};
-  let list = Array.isArray(d[side]?.elements) ? d[side].elements : null;
-  if (!list && side === 'front') list = Array.isArray(d.elements) ? d.elements : builtinLayouts.vertical.map((e) => ({ ...e }));
-  return (list ?? []).filter((el) => isPlainObject(el) && !hidden.includes(el.id));
-}
-
-function columnsOf(records) {
-  const seen = new Set();
-  for (const record of Array.isArray(records) ? records : []) {
-    if (!isPlainObject(record)) continue;
-    for (const key of Object.keys(record)) if (key !== '' && key !== 'plix_id' && !key.startsWith('__')) seen.add(key);
-  }
-  return [...seen];
-}
-
-function fieldsOf(front, back, customFields) {
-  const rows = [];
-  const add = (list, side) => {
-    for (const el of list) {
-      if (el.type === 'table') {
-        (Array.isArray(el.rows) ? el.rows : []).forEach((row, p) => {
-          const rowId = row?.id !== undefined && row?.id !== null && row?.id !== '' ? row.id : p;
-          rows.push({
-            id: `${el.id}__row__${rowId}`, tableId: el.id, rowId, type: 'table_row', name: row?.label || `Row ${p + 1}`, content: row?.value || row?.label || '', _side: side, isTableRow: true,
-          });
-        });
-      } else if ((el.type === 'text' && String(el.content ?? '').trim() !== '') || ['photo', 'signature', 'qr', 'barcode'].includes(el.type)) {
-        rows.push({ ...el, _side: side });
-      }
-    }
-  };
-  add(front, 'Front');
-  add(back, 'Back');
-  for (const field of customFields) {
-    if (/plix_id/i.test(field.name ?? '') || /plix_id|plix id:/i.test(field.content ?? '')) continue;
-    rows.push({ ...field, _side: (field.side === 'back' || field.targetSide === 'back') ? 'Back' : 'Front' });
-  }
-  return rows;
-}
-
-function useGeneratorInputs({
-  data, design, selectedTemplate, bulkOrientation, savedTemplates, defaultTemplates, serverTemplates, customFields,
-}) {
-  const [hiddenFieldIds, setHiddenFieldIds] = useState([]);
-  useEffect(() => setHiddenFieldIds([]), [selectedTemplate]);
-  const generationDesign = useMemo(
-    () => chosenDesign(selectedTemplate, design, { savedTemplates, defaultTemplates, serverTemplates }),
-    [selectedTemplate, design, savedTemplates, defaultTemplates, serverTemplates],
-  );
-  const frontElements = useMemo(() => sideElementsOf(generationDesign, 'front', hiddenFieldIds), [generationDesign, hiddenFieldIds]);
-  const backElements = useMemo(() => sideElementsOf(generationDesign, 'back', hiddenFieldIds), [generationDesign, hiddenFieldIds]);
-  const dims = generationDesign?.dimensions;
-  const cardSize = dims && Number(dims.width) && Number(dims.height)
-    ? { width: Number(dims.width), height: Number(dims.height) }
-    : { width: bulkOrientation === 'portrait' ? 350 : 500, height: bulkOrientation === 'portrait' ? 500 : 350 };
-  const dataColumns = useMemo(() => columnsOf(data), [data]);
-  const mappableFields = useMemo(() => fieldsOf(frontElements, backElements, customFields), [frontElements, backElements, customFields]);
-  const defaultFont = [...frontElements, ...backElements].find((el) => el.type === 'text' && el.fontFamily)?.fontFamily ?? 'Inter';
-  return {
-    generationDesign, frontElements, backElements, cardSize, dataColumns, mappableFields, defaultFont, hiddenFieldIds, setHiddenFieldIds,
-  };
-}
 
 const panel = { padding: 20, marginTop: 20 };
 const choiceButton = (active, color) => ({
@@ -138,18 +64,24 @@ function resultHeading(result) {
   return `${result.saved} of ${result.total} Cards Generated, ${result.failed} Failed`;
 }
 
+const NO_PHOTOS = Object.freeze([]);
+const NO_FIELDS = Object.freeze([]);
+const EMPTY_MAP = Object.freeze({});
+const doNothing = () => {};
+
 export default function BulkGenerator(props) {
   const {
-    data, photos = [], selectedTemplate, setSelectedTemplate, bulkOrientation, setBulkOrientation, fieldMap = {}, setFieldMap,
-    customFields = [], setCustomFields = () => {}, onOpenPrintWithFolder,
+    data, photos = NO_PHOTOS, selectedTemplate, setSelectedTemplate, bulkOrientation, setBulkOrientation, fieldMap = EMPTY_MAP,
+    setFieldMap, customFields = NO_FIELDS, setCustomFields = doNothing, savedTemplates, defaultTemplates, serverTemplates,
+    syncServerTemplates, onOpenPrintWithFolder,
   } = props;
   const records = useMemo(() => (Array.isArray(data) ? data : []), [data]);
-  const inputs = useGeneratorInputs({ ...props, customFields });
-  const {
-    generationDesign, frontElements, backElements, cardSize, dataColumns, mappableFields, defaultFont, hiddenFieldIds,
-    setHiddenFieldIds,
-  } = inputs;
   const [exportMode, setExportMode] = useState('front');
+  const mapping = useFieldMapping(props, exportMode);
+  const {
+    generationDesign, frontElements, backElements, generationCardSize: cardSize, dataColumns, mappableFields,
+    defaultTextFont: defaultFont, hiddenFieldIds,
+  } = mapping;
   const [fieldOrder, setFieldOrder] = useState([]);
   const job = useSyncExternalStore(generationJob.subscribe, generationJob.getState);
 
@@ -181,16 +113,6 @@ export default function BulkGenerator(props) {
     setBulkOrientation?.(choice.orientation);
     if (choice.template) setSelectedTemplate?.(choice.template);
   };
-
-  const removeField = useCallback((id) => {
-    if (id.startsWith('custom_') && !id.includes('__row__')) setCustomFields((list) => list.filter((f) => f.id !== id));
-    else setHiddenFieldIds((ids) => [...ids, id]);
-    setFieldMap?.((map) => {
-      const next = { ...map };
-      delete next[id];
-      return next;
-    });
-  }, [setCustomFields, setFieldMap, setHiddenFieldIds]);
 
   const generate = useCallback(async () => {
     if (generationJob.isRunning()) return;
@@ -251,6 +173,18 @@ export default function BulkGenerator(props) {
         </div>
       )}
 
+      <div style={{ marginTop: 20 }}>
+        <TemplateChooser
+          selectedTemplate={selectedTemplate}
+          setSelectedTemplate={setSelectedTemplate}
+          serverTemplates={serverTemplates}
+          savedTemplates={savedTemplates}
+          defaultTemplates={defaultTemplates}
+          syncServerTemplates={syncServerTemplates}
+          onImportTemplate={mapping.importGenerationTemplate}
+        />
+      </div>
+
       <div className="responsive-flex-row" style={{ marginTop: 20 }}>
         <div className="glass-card" style={{ ...panel, marginTop: 0, flex: 1 }}>
           <h3 style={{ marginTop: 0 }}>Select Orientation</h3>
@@ -278,6 +212,16 @@ export default function BulkGenerator(props) {
             <Layers size={16} />
             Field Mapping
           </h3>
+          <FieldMappingButtons
+            onAutoMapAll={() => mapping.autoMapAll({ reset: true })}
+            onReset={mapping.resetMapping}
+            isFormOpen={mapping.isFormOpen}
+            onToggleForm={mapping.toggleForm}
+          />
+          {mapping.isFormOpen && (
+            <CustomFieldForm form={mapping.form} onChange={mapping.setFormValue} onSubmit={mapping.addCustomField} defaultFont={defaultFont} />
+          )}
+          <ExtraColumnsPanel columns={mapping.extraColumns} onAddAll={() => mapping.autoMapAll()} onAddColumn={mapping.addExtraColumnField} />
           <p style={{ color: '#94a3b8', fontSize: 12 }}>Map each card element to the corresponding Excel column</p>
           <FieldMappingRows
             fields={rows}
@@ -285,10 +229,11 @@ export default function BulkGenerator(props) {
             setFieldMap={setFieldMap}
             setCustomFields={setCustomFields}
             dataColumns={dataColumns}
-            fonts={FONTS}
+            isStaticLabel={(field) => isStaticLabelField(field, mappableFields)}
+            fonts={GENERATOR_FONTS}
             defaultFont={defaultFont}
             onMove={(index, step) => setFieldOrder((order) => moveField(order, mappableFields, index, step))}
-            onRemove={removeField}
+            onRemove={mapping.removeMappableField}
           />
         </div>
         <div className="glass-card" style={{ padding: 16 }}>

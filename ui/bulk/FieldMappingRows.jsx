@@ -45,7 +45,7 @@ function CustomFieldSettings({ field, update, fonts, defaultFont }) {
         <>
           <select title="Font Family" style={inputStyle} value={field.fontFamily ?? ''} onChange={(e) => update({ fontFamily: e.target.value })}>
             <option value="">{`Font: Auto (${defaultFont})`}</option>
-            {fonts.map((font) => <option key={font} value={font}>{font === 'Hind' ? 'Hind (Hindi)' : font}</option>)}
+            {fonts.map(({ value, label }) => <option key={value} value={value}>{label}</option>)}
           </select>
           <label title="Font Size">
             {'Size: '}
@@ -60,7 +60,7 @@ function CustomFieldSettings({ field, update, fonts, defaultFont }) {
 
 /**
  * Props: `fields` (in list order), `fieldMap`, `setFieldMap`, `setCustomFields`,
- * `dataColumns`, `isStaticLabel(field)`, `fonts`, `defaultFont`, `onMove(index, step)`,
+ * `dataColumns`, `isStaticLabel(field)`, `fonts` ({ value, label } each), `defaultFont`, `onMove(index, step)`,
  * `onRemove(id)`.
  */
 export default function FieldMappingRows({
