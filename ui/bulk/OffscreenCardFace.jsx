@@ -1,6 +1,7 @@
 // One side of one record as the generator writes it: the face's background and every
 // element as an absolutely placed box at design-pixel size, filled from the record. The
 // live preview draws the same boxes with its own differences (GeneratorPreview.jsx).
+import { Component } from 'react';
 import { QRCodeSVG } from 'qrcode.react';
 import SvgGradientDef from '../model/SvgGradientDef.jsx';
 import TableView from '../model/TableView.jsx';
@@ -123,14 +124,27 @@ export function PictureBox({ src, radius = 0 }) {
   );
 }
 
+/** A QR code that cannot be drawn (too much text for any code size) shows its text instead. */
+class QrOrText extends Component {
+  constructor(props) {
+    super(props);
+    this.state = { failed: false };
+  }
+
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+
+  render() {
+    const { value, size } = this.props;
+    return this.state.failed ? value : <QRCodeSVG value={value} size={size} />;
+  }
+}
+
 export function QrContent({ text, el }) {
   const size = Math.max(0, Math.min(Number(el.width) || 0, Number(el.height) || 0) - 4);
-  let code;
-  try {
-    code = <QRCodeSVG value={qrContent(text)} size={size} />;
-  } catch {
-    code = qrContent(text);
-  }
+  const value = qrContent(text);
+  const code = <QrOrText key={value} value={value} size={size} />;
   return (
     <div
       style={{
