@@ -7,17 +7,26 @@
 //   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
 //
 // It builds the driver (bench/webkit/generate-driver.js) as one classic script, builds the
-// program (HOST_BUILD, default build/host-bench, embedding dist/ as it is) and starts it under a
-// virtual display of its own with a temporary home, passing the script through
-// PLIX_AUTOMATION_SCRIPT; the script reports through that channel. The cards are written to the
-// temporary home's Documents folder, counted, and removed with it.
+// program (HOST_BUILD, default build/host-bench, embedding dist/ as it is: run make ui first for
+// a current page) and starts it under a virtual display of its own with a temporary home,
+// passing the script through PLIX_AUTOMATION_SCRIPT. The script drives the application's own
+// generator page over records it stores as the project state, with their photos written into
+// the working folder, and reports through that channel; the cards are written to the temporary
+// home's Documents folder, counted and removed.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
 const uiDir = path.join(root, 'ui');
 const outDir = path.join(root, 'build', 'generate-bench-webkit');
 const hostBuild = process.env.HOST_BUILD ?? path.join(root, 'build', 'host-bench');
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [100, 1000, 10000];
-const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + sizes.reduce((a, b) => a + b, 0) * 1000);
+const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + sizes.reduce((a, b) => a + b, 0) * 2000);
 
 // The ui's own tools, resolved from ui/node_modules (this file lives outside ui/).
 const { build } = await import(pathToFileURL(path.join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')));
@@ -107,13 +116,11 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
 function printResult(result, peak) {
-  const sides = result.result ? result.result.saved * 2 : 0;
-  const perSide = result.intervals.map((t) => t / 2);
-  const sorted = [...perSide].sort((a, b) => a - b);
-  console.log(`${result.n} records: ${result.written} PNGs written in ${(result.total / 1000).toFixed(1)} s = ${(sides / (result.total / 1000)).toFixed(1)} sides/s; `
-    + `median ${median(sorted).toFixed(1)} ms/side (p90 ${sorted[Math.floor(sorted.length * 0.9)].toFixed(1)} ms); `
-    + `peak memory ${mib(peak.pss)} PSS / ${mib(peak.rss)} RSS (host + web processes)`);
-  if (result.errors.length > 0) console.log(`  errors in the log: ${result.errors.join(' | ')}`);
+  const sorted = [...result.perSide].sort((a, b) => a - b);
+  const at = (q) => (sorted.length > 0 ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))].toFixed(1) : '?');
+  console.log(`${result.n} records: ${result.written} PNGs written in ${(result.total / 1000).toFixed(1)} s = ${(result.written / (result.total / 1000)).toFixed(1)} sides/s; `
+    + `median ${at(0.5)} ms/side (p90 ${at(0.9)} ms); peak memory during the run ${mib(peak.pss)} PSS / ${mib(peak.rss)} RSS (host + web processes)`);
+  console.log(`  result panel: ${result.heading}${result.errors.length > 0 ? `; errors in the log: ${result.errors.join(' | ')}` : ''}`);
 }
 
 const script = await buildDriver();
@@ -178,10 +185,6 @@ try {
       }
     });
   });
-  const last = sizes[sizes.length - 1];
-  const folder = path.join(home, 'Documents', 'PLIX CARDWRIGHT', 'Generated Cards', `bench${last}`);
-  const onDisk = fs.existsSync(folder) ? fs.readdirSync(folder).filter((name) => name.endsWith('.png')).length : 0;
-  console.log(`on disk after the last run: ${onDisk} PNG files in ${path.relative(home, folder)}`);
   const pids = processTree(host.pid);
   const hwm = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmHWM'), 0);
   const names = pids.map((pid) => { try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; } });

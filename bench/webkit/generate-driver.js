@@ -1,17 +1,15 @@
-// Runs inside the desktop program's own page (passed as its automation script): waits for the
-// application's dashboard, then runs the generator's own loop (generateCards with the off-screen
-// card builder and the real file system) over generated records, each with a 1200 × 1600 photo
-// of its own, a QR code and a barcode, front and back, and reports each run's timings through
-// the automation channel. The program's side of the benchmark samples its memory meanwhile.
-import { bytesToBase64 } from '../../ui/platform/base64.js';
-import { fs } from '../../ui/platform/index.js';
-import { createOffscreenCardBuilder } from '../../ui/bulk/buildOffscreenCard.jsx';
-import { generateCards } from '../../ui/bulk/generateCards.js';
-import { createGenerationJob } from '../../ui/bulk/generationJob.js';
+// Runs inside the desktop program's own page (passed as its automation script, so at every
+// page load) and drives the application itself: for each size it writes a 1200 × 1600 photo
+// of its own per record into the working folder's "Photos", stores the records and a design
+// as the project state, reloads, then opens "Bulk Generate", picks "Both Sides" and presses
+// Generate, timing the progress as the page shows it. Each run's cards are counted on disk
+// and removed before the next size. Reports go through the automation channel.
+import { fs, paths } from '../../ui/platform/index.js';
 
 const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
 const config = window.plixBenchConfig ?? { sizes: [100] };
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
+const STATE = 'plix-bench-state';
 
 addEventListener('error', (e) => report({ type: 'page-error', message: String(e.message) }));
 addEventListener('unhandledrejection', (e) => report({ type: 'page-error', message: String(e.reason?.message ?? e.reason) }));
@@ -19,6 +17,7 @@ addEventListener('unhandledrejection', (e) => report({ type: 'page-error', messa
 const design = {
   name: 'Benchmark card',
   dimensions: { width: 350, height: 500 },
+  unit: 'px',
   orientation: 'portrait',
   front: {
     bg: 'linear-gradient(180deg, #fde68a, #1e3a8a)',
@@ -63,86 +62,110 @@ async function basePhotos(count) {
   return list;
 }
 
-/** Record i's own photo: a base photo with a comment naming the record, so no two records share one picture. */
-function photoOf(bases, i) {
+/** Record i's own photo file: a base photo with a comment naming the record, so no two records share one picture. */
+function photoBytes(bases, i) {
   const base = bases[i % bases.length];
   const note = new TextEncoder().encode(`record ${i}`);
   const bytes = new Uint8Array(base.length + 4 + note.length);
   bytes.set([0xff, 0xd8, 0xff, 0xfe, 0, note.length + 2]);
   bytes.set(note, 6);
   bytes.set(base.subarray(2), 6 + note.length);
-  return `data:image/jpeg;base64,${bytesToBase64(bytes)}`;
+  return bytes;
 }
 
-async function dashboardShown(timeoutMs) {
+async function until(test, what, ms) {
   const started = performance.now();
-  while (performance.now() - started < timeoutMs) {
-    if (/Total Records/.test(document.getElementById('root')?.innerText ?? '')) return true;
+  for (;;) {
+    const found = test();
+    if (found) return found;
+    if (performance.now() - started > ms) throw new Error(`waited in vain for ${what}`);
     await sleep(20);
   }
-  return false;
 }
 
-async function runOnce(n, bases) {
+const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().includes(text));
+
+async function workingFolder(...parts) {
+  return paths.join(await paths.documentDir(), 'PLIX CARDWRIGHT', ...parts);
+}
+
+async function prepare(n) {
   const dataset = `bench${n}`;
-  const records = Array.from({ length: n }, (_, i) => ({
-    Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), plix_id: `rec_${dataset}_${i}`,
-  }));
-  const findRecordPhoto = Object.assign(async (record) => photoOf(bases, Number(record.plix_id.split('_').pop())), { clearCache() {} });
-  const job = createGenerationJob();
-  const stamps = [];
-  const update = job.update;
-  job.update = (patch) => {
-    if ('progress' in patch) stamps.push(performance.now());
-    update(patch);
-  };
-  const builder = createOffscreenCardBuilder({
-    width: 350, height: 500, fieldMap: {}, dataColumns: ['Name', 'Roll', 'Class'], findRecordPhoto,
-  });
-  const started = performance.now();
-  let heapPeak = 0;
-  const heapTimer = setInterval(() => { if (performance.memory) heapPeak = Math.max(heapPeak, performance.memory.usedJSHeapSize); }, 200);
-  try {
-    const result = await generateCards({
-      records,
-      exportMode: 'both',
-      design,
-      frontElements: design.front.elements,
-      backElements: design.back.elements,
-      customFields: [],
-      fieldMap: {},
-      dataColumns: ['Name', 'Roll', 'Class'],
-      job,
-      findRecordPhoto,
-      builder,
-      ask: async () => true,
-      alert: (text) => report({ type: 'page-error', message: text }),
-    });
-    const total = performance.now() - started;
-    const intervals = stamps.map((t, k) => (k === 0 ? t - started : t - stamps[k - 1]));
-    const errors = job.entries().filter((e) => e.type === 'error').slice(0, 3).map((e) => e.msg);
-    return { n, total, intervals, result, errors, folder: job.getState().outputFolder };
-  } finally {
-    clearInterval(heapTimer);
-    builder.dispose();
+  const folder = await workingFolder('Photos', dataset);
+  await fs.mkdir(folder, { recursive: true });
+  const bases = await basePhotos(8);
+  for (let i = 0; i < n; i += 1) {
+    await fs.writeFile(await paths.join(folder, `${i}.jpg`), photoBytes(bases, i));
   }
+  const records = Array.from({ length: n }, (_, i) => ({
+    Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), Photo: `${i}.jpg`, plix_id: `rec_${dataset}_${i}`,
+  }));
+  localStorage.setItem('plix_default_imported_data', JSON.stringify(records));
+  localStorage.setItem('plix_default_saved_design', JSON.stringify(design));
+  localStorage.setItem('plix_default_imported_photos', '[]');
+  localStorage.setItem('plix_default_field_map', '{}');
+  localStorage.setItem('plix_default_custom_fields', '[]');
+}
+
+async function generate(n) {
+  (await until(() => button('Bulk Generate'), 'the sidebar', 20000)).click();
+  await until(() => button(`Generate ${n} Cards`), 'the generator page', 60000);
+  button('Both Sides').click();
+  await sleep(500);
+  report({ type: 'start', n });
+  const stamps = [];
+  let shown = -1;
+  const started = performance.now();
+  button(`Generate ${n} Cards`).click();
+  for (;;) {
+    if (document.querySelector('[data-generation-result]')) break;
+    const text = button('Generating')?.textContent ?? '';
+    const percent = Number(/(\d+)%/.exec(text)?.[1] ?? -1);
+    if (percent > shown) {
+      stamps.push([percent, performance.now()]);
+      shown = percent;
+    }
+    await sleep(25);
+  }
+  const total = performance.now() - started;
+  // Ms per side from the progress the page showed: each step's time over the sides it covers.
+  const perSide = [];
+  for (let k = 1; k < stamps.length; k += 1) {
+    const records = ((stamps[k][0] - stamps[k - 1][0]) / 100) * n;
+    if (records > 0) perSide.push((stamps[k][1] - stamps[k - 1][1]) / (2 * records));
+  }
+  const log = document.querySelector('[data-generation-log]')?.innerText ?? '';
+  const errors = log.split('\n').filter((line) => /Error in|failed|Stopped/.test(line)).slice(0, 3);
+  const folder = await workingFolder('Generated Cards', `bench${n}`);
+  const written = (await fs.readDir(folder)).filter((entry) => entry.name.endsWith('.png')).length;
+  report({
+    type: 'result', n, total, perSide, written, errors, heading: document.querySelector('[data-generation-result] h3')?.textContent,
+  });
+  await fs.remove(folder, { recursive: true });
+  await fs.remove(await workingFolder('Photos', `bench${n}`), { recursive: true });
 }
 
 async function run() {
-  const dashboard = await dashboardShown(20000);
-  await sleep(500);
-  report({ type: 'ready', dashboard, elements: document.getElementsByTagName('*').length, userAgent: navigator.userAgent });
-  const bases = await basePhotos(8);
-  await runOnce(5, bases); // warm-up
-  for (const n of config.sizes) {
-    report({ type: 'start', n });
-    const measured = await runOnce(n, bases);
-    const written = (await fs.readDir(measured.folder)).filter((entry) => entry.name.endsWith('.png')).length;
-    report({ type: 'result', ...measured, written });
-    // Each run's files are removed before the next; the last run's stay for the program's side to count.
-    if (n !== config.sizes[config.sizes.length - 1]) await fs.remove(measured.folder, { recursive: true });
+  if (document.readyState !== 'complete') await new Promise((resolve) => { addEventListener('load', resolve, { once: true }); });
+  await until(() => /Total Records/.test(document.getElementById('root')?.innerText ?? ''), 'the dashboard', 30000);
+  const state = JSON.parse(localStorage.getItem(STATE) ?? 'null') ?? { index: 0, phase: 'prepare' };
+  if (state.index === 0 && state.phase === 'prepare') {
+    report({ type: 'ready', dashboard: true, elements: document.getElementsByTagName('*').length, userAgent: navigator.userAgent });
   }
-  report({ type: 'done' });
+  if (state.index >= config.sizes.length) {
+    localStorage.removeItem(STATE);
+    report({ type: 'done' });
+    return;
+  }
+  const n = config.sizes[state.index];
+  if (state.phase === 'prepare') {
+    await prepare(n);
+    localStorage.setItem(STATE, JSON.stringify({ index: state.index, phase: 'run' }));
+  } else {
+    await generate(n);
+    localStorage.setItem(STATE, JSON.stringify({ index: state.index + 1, phase: 'prepare' }));
+  }
+  location.reload();
 }
 
 run().catch((e) => report({ type: 'error', message: String(e?.stack ?? e) }));

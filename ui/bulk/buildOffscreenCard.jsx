@@ -7,7 +7,7 @@
 import JsBarcode from 'jsbarcode';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { canvasToPng, captureNodeToCanvas } from '../model/captureNodeToPng.js';
+import { captureNodeToCanvas } from '../model/captureNodeToPng.js';
 import { createCaptureDocument, imagesSettled } from '../model/captureDocument.js';
 import { isImagePlaceholder, isShapedPhoto, isSignaturePicture, numberOrDefault, textOrDefault } from '../model/cardElement.js';
 import { decodedPhoto } from '../model/decodedPhoto.js';
@@ -15,6 +15,7 @@ import { createKeptPictures } from '../model/keptPictures.js';
 import { needsPhotoProcessing } from '../model/photoFitting.js';
 import { processPhotoImage } from '../model/processPhotoImage.js';
 import OffscreenCardFace, { barcodeText, captureFillColor, elementText } from './OffscreenCardFace.jsx';
+import { createPngEncoder } from './pngEncoder.js';
 
 /** Image pixels per design pixel of a written card. */
 export const CAPTURE_SCALE = 2;
@@ -92,13 +93,6 @@ async function preparePhoto(source, el, scale) {
   }
 }
 
-function canvasToBlob(canvas) {
-  if (typeof canvas.toBlob !== 'function') return Promise.resolve(canvasToPng(canvas));
-  return new Promise((resolve, reject) => {
-    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('Canvas capture failed'))), 'image/png');
-  });
-}
-
 /**
  * A builder for one generation run. `width` and `height`: the card in design pixels;
  * `fieldMap`, `hiddenFieldIds`, `dataColumns`: the page's; `findRecordPhoto`: the
@@ -116,6 +110,7 @@ export function createOffscreenCardBuilder({
   const free = [];
   const all = [];
   const hidden = new Set(hiddenFieldIds ?? []);
+  const encoder = createPngEncoder();
 
   function acquire() {
     if (free.length > 0) return free.pop();
@@ -187,7 +182,7 @@ export function createOffscreenCardBuilder({
       });
       canvas.width = 0; // the whole capture's pixels are not needed past this point
       canvas.height = 0;
-      return await Promise.all(parts.map(canvasToBlob));
+      return await Promise.all(parts.map((part) => encoder.encode(part)));
     } finally {
       flushSync(() => place.root.render(null));
       free.push(place);
@@ -214,6 +209,7 @@ export function createOffscreenCardBuilder({
     }
     all.length = 0;
     free.length = 0;
+    encoder.dispose();
   }
 
   return { build, readablePhoto, dispose };
