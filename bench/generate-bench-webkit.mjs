@@ -112,14 +112,30 @@ function statusKib(pid, field) {
   }
 }
 
+// CPU time (user + system) of the program's processes, ms: on a busy machine the wall time of a
+// run says more about the other programs than about this one.
+function cpuMs(pids) {
+  const tick = 1000 / 100; // USER_HZ
+  return pids.reduce((sum, pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return sum + (Number(fields[11]) + Number(fields[12])) * tick;
+    } catch {
+      return sum;
+    }
+  }, 0);
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
-function printResult(result, peak) {
+function printResult(result, peak, cpu) {
   const sorted = [...result.perSide].sort((a, b) => a - b);
   const at = (q) => (sorted.length > 0 ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))].toFixed(1) : '?');
   console.log(`${result.n} records: ${result.written} PNGs written in ${(result.total / 1000).toFixed(1)} s = ${(result.written / (result.total / 1000)).toFixed(1)} sides/s; `
     + `median ${at(0.5)} ms/side (p90 ${at(0.9)} ms); peak memory during the run ${mib(peak.pss)} PSS / ${mib(peak.rss)} RSS (host + web processes)`);
+  console.log(`  CPU time of the program's processes: ${(cpu / result.written).toFixed(1)} ms per side; load average at the end ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores`);
   console.log(`  result panel: ${result.heading}${result.errors.length > 0 ? `; errors in the log: ${result.errors.join(' | ')}` : ''}`);
 }
 
@@ -148,6 +164,7 @@ host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 
 // The highest total memory sampled during the current run and over all runs.
 let peakNow = { rss: 0, pss: 0 };
+let cpuAtStart = 0;
 const peakAll = { rss: 0, pss: 0 };
 const sampler = setInterval(() => {
   const pids = processTree(host.pid);
@@ -172,8 +189,9 @@ try {
           + `runs of ${sizes.join(', ')} records, front and back, cards of 700 × 1000 pixels`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
+        cpuAtStart = cpuMs(processTree(host.pid));
       } else if (message.type === 'result') {
-        printResult(message, peakNow);
+        printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {
