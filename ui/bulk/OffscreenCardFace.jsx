@@ -2,7 +2,7 @@
 // element as an absolutely placed box at design-pixel size, filled from the record. The
 // live preview draws the same boxes with its own differences (GeneratorPreview.jsx).
 import { Component } from 'react';
-import { QRCodeSVG } from 'qrcode.react';
+import { QRCodeCanvas, QRCodeSVG } from 'qrcode.react';
 import SvgGradientDef from '../model/SvgGradientDef.jsx';
 import TableView from '../model/TableView.jsx';
 import { cardBackgroundStyle, CSS_FORM } from '../model/cardBackground.js';
@@ -136,15 +136,20 @@ class QrOrText extends Component {
   }
 
   render() {
-    const { value, size } = this.props;
-    return this.state.failed ? value : <QRCodeSVG value={value} size={size} />;
+    const { value, size, sharpness } = this.props;
+    if (this.state.failed) return value;
+    if (!sharpness) return <QRCodeSVG value={value} size={size} />;
+    // Drawn at the capture's own scale: the capture copies a canvas as it is, where it would
+    // serialise an SVG, load it as a picture and decode it again for every card.
+    return <QRCodeCanvas value={value} size={size * sharpness} style={{ width: size, height: size }} />;
   }
 }
 
-export function QrContent({ text, el }) {
+/** The QR code of an element's text; `sharpness` (the capture's scale) draws it on a canvas of that many pixels per CSS pixel. */
+export function QrContent({ text, el, sharpness = 0 }) {
   const size = Math.max(0, Math.min(Number(el.width) || 0, Number(el.height) || 0) - 4);
   const value = qrContent(text);
-  const code = <QrOrText key={value} value={value} size={size} />;
+  const code = <QrOrText key={value} value={value} size={size} sharpness={sharpness} />;
   return (
     <div
       style={{
@@ -229,7 +234,7 @@ function PhotoContent({ el, picture }) {
  * barcode its drawn canvas (or null: a white box).
  */
 export function ElementBox({
-  el, position, record, fieldMap, elements, hiddenFieldIds, dataColumns, picture,
+  el, position, record, fieldMap, elements, hiddenFieldIds, dataColumns, picture, scale,
 }) {
   let content = null;
   switch (el.type) {
@@ -254,7 +259,7 @@ export function ElementBox({
       if (!isImagePlaceholder(el)) content = <PictureBox src={el.content} radius={numberOrDefault(el.borderRadius, 0, true)} />;
       break;
     case 'qr':
-      content = <QrContent el={el} text={elementText(el, record, fieldMap, elements)} />;
+      content = <QrContent el={el} text={elementText(el, record, fieldMap, elements)} sharpness={scale} />;
       break;
     case 'barcode':
       content = (
@@ -279,7 +284,7 @@ export function barcodeText(el, record, fieldMap, elements) {
 
 /** The container of one side: W by H design pixels, the face's background, the boxes in paint order. */
 export default function OffscreenCardFace({
-  face, width, height, elements, record, fieldMap, hiddenFieldIds, dataColumns, pictures = [], left = 0,
+  face, width, height, elements, record, fieldMap, hiddenFieldIds, dataColumns, pictures = [], left = 0, scale = 2,
 }) {
   // Boxes are keyed by position: a side's element list is fixed for the whole build.
   return (
@@ -301,6 +306,7 @@ export default function OffscreenCardFace({
           hiddenFieldIds={hiddenFieldIds}
           dataColumns={dataColumns}
           picture={pictures[position]}
+          scale={scale}
         />
       ) : null))}
     </div>

@@ -12,6 +12,7 @@ import { createCaptureDocument, imagesSettled } from '../model/captureDocument.j
 import { isImagePlaceholder, isShapedPhoto, isSignaturePicture, numberOrDefault, textOrDefault } from '../model/cardElement.js';
 import { decodedPhoto } from '../model/decodedPhoto.js';
 import { createKeptPictures } from '../model/keptPictures.js';
+import { base64ToBytes } from '../platform/base64.js';
 import { needsPhotoProcessing } from '../model/photoFitting.js';
 import { processPhotoImage } from '../model/processPhotoImage.js';
 import OffscreenCardFace, { barcodeText, captureFillColor, elementText } from './OffscreenCardFace.jsx';
@@ -51,30 +52,66 @@ function frameSize(el) {
   return { width: w, height: h };
 }
 
+/**
+ * A photo's pixels as a picture a canvas can draw, and a way to let them go. A photo given as
+ * a data URL is decoded from its bytes: a picture loaded by address stays in the web view's
+ * image cache, fully decoded (7.7 MB for 1200 by 1600), long after its card is written, and
+ * with a photo of its own per record that cache grew by hundreds of megabytes over a run.
+ */
+async function decodePhoto(source, width, height) {
+  if (source.startsWith('data:') && typeof createImageBitmap === 'function') {
+    const comma = source.indexOf(',');
+    const type = /^data:([^;,]+)/.exec(source)?.[1] ?? 'image/jpeg';
+    const bytes = source.slice(0, comma).endsWith(';base64')
+      ? base64ToBytes(source.slice(comma + 1))
+      : new TextEncoder().encode(decodeURIComponent(source.slice(comma + 1)));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type }));
+    return { picture: bitmap, release: () => bitmap.close() };
+  }
+  const { picture } = await decodedPhoto(source, width, height);
+  return { picture, release: () => {} };
+}
+
 /** The photo covering its frame, top-centre aligned, on a canvas of the frame's captured size. */
 async function photoCanvas(source, el, scale) {
   const frame = frameSize(el);
   const cw = Math.max(1, Math.round(frame.width * scale));
   const ch = Math.max(1, Math.round(frame.height * scale));
-  const { picture } = await decodedPhoto(source, cw, ch);
-  const pw = picture.width;
-  const ph = picture.height;
-  const fit = Math.max(cw / pw, ch / ph);
-  const canvas = document.createElement('canvas');
-  canvas.width = cw;
-  canvas.height = ch;
-  const ctx = canvas.getContext('2d');
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(picture, (cw - pw * fit) / 2, 0, pw * fit, ph * fit);
-  return canvas;
+  const { picture, release } = await decodePhoto(source, cw, ch);
+  try {
+    const pw = picture.width;
+    const ph = picture.height;
+    if (!pw || !ph) throw new Error('photo has no pixels');
+    const fit = Math.max(cw / pw, ch / ph);
+    const canvas = document.createElement('canvas');
+    canvas.width = cw;
+    canvas.height = ch;
+    const ctx = canvas.getContext('2d');
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(picture, (cw - pw * fit) / 2, 0, pw * fit, ph * fit);
+    return canvas;
+  } finally {
+    release();
+  }
+}
+
+/** Fitted photos kept between the photo check of a record and its build, by source and frame. */
+const fittedFrames = createKeptPictures(8);
+
+function framedPhoto(source, el, scale) {
+  const frame = frameSize(el);
+  const key = `${Math.round(frame.width * scale)}x${Math.round(frame.height * scale)} ${source}`;
+  const answer = fittedFrames.get(key, () => photoCanvas(source, el, scale));
+  answer.catch(() => fittedFrames.forget(key));
+  return answer;
 }
 
 /** What a photo element shows: `{ canvas }`, `{ src }` of its fitted picture, or null ("NO PHOTO"). */
 async function preparePhoto(source, el, scale) {
   if (typeof source !== 'string' || source === '') return null;
   try {
-    if (!needsPhotoProcessing(source, el)) return { canvas: await photoCanvas(source, el, scale) };
+    if (!needsPhotoProcessing(source, el)) return { canvas: await framedPhoto(source, el, scale) };
     const fitted = await processPhotoImage(
       source,
       Number(el.width) || 0,
@@ -161,6 +198,7 @@ export function createOffscreenCardBuilder({
               hiddenFieldIds={hidden}
               dataColumns={dataColumns}
               pictures={prepared[k]}
+              scale={scale}
             />
           ))}
         </div>,
@@ -189,13 +227,13 @@ export function createOffscreenCardBuilder({
     }
   }
 
-  /** True when the photo can be decoded (at the size the side's first photo frame needs). */
+  /** True when the photo can be decoded (fitted to the side's first plain photo frame, kept for its build). */
   async function readablePhoto(photo, elements = []) {
     if (typeof photo !== 'string' || photo === '') return false;
-    const el = (Array.isArray(elements) ? elements : []).find((e) => e && e.type === 'photo' && !needsPhotoProcessing(photo, e));
-    const frame = el ? frameSize(el) : { width: 1, height: 1 };
+    const el = (Array.isArray(elements) ? elements : []).find((e) => e && e.type === 'photo' && !needsPhotoProcessing(photo, e))
+      ?? { type: 'photo', width: 1, height: 1 };
     try {
-      await decodedPhoto(photo, Math.round(frame.width * scale), Math.round(frame.height * scale));
+      await framedPhoto(photo, el, scale);
       return true;
     } catch {
       return false;
