@@ -3,12 +3,11 @@
 // folder under "Generated Cards", with progress, log and result panel. The run itself lives
 // in the application's job store, so it goes on while other tabs are shown.
 import {
-  useCallback, useEffect, useMemo, useState, useSyncExternalStore,
+  useCallback, useEffect, useMemo, useState,
 } from 'react';
 import {
-  CircleAlert, CircleCheckBig, Image as ImageIcon, Layers, Loader2, Play,
+  CircleAlert, CircleCheckBig, Image as ImageIcon, Layers,
 } from 'lucide-react';
-import { invokeHost, PlatformUnavailableError } from '../platform/index.js';
 import { askYesNo } from '../shell/askYesNo.js';
 import { errorText } from '../shell/errorText.js';
 import { createFindRecordPhoto, GENERATOR_VARIANT } from '../model/recordPhoto.js';
@@ -22,7 +21,7 @@ import FieldMappingRows from './FieldMappingRows.jsx';
 import { moveField, orderedFields, syncFieldOrder } from './fieldOrder.js';
 import { generateCards, generationFace } from './generateCards.js';
 import { generationJob } from './generationJob.js';
-import GenerationLogView from './GenerationLogView.jsx';
+import GenerationRun from './GenerationRun.jsx';
 import GeneratorPreview from './GeneratorPreview.jsx';
 import { chooseOrientation, ORIENTATION_LABELS } from './orientationChoice.js';
 import TemplateChooser from './TemplateChooser.jsx';
@@ -44,26 +43,6 @@ const choiceButton = (active, color) => ({
   fontWeight: 600,
 });
 
-/** Opens the output folder in the file manager; in a plain browser it shows the path instead. */
-export async function openOutputFolder(folder, alert = (text) => window.alert(text)) {
-  if (!folder) {
-    alert('Please generate cards first!');
-    return;
-  }
-  try {
-    await invokeHost('reveal_in_folder', { path: folder });
-  } catch (error) {
-    if (error instanceof PlatformUnavailableError) alert(`Folder Path: ${folder}`);
-    else alert(`Could not open folder: ${errorText(error)}`);
-  }
-}
-
-function resultHeading(result) {
-  if (!result) return '';
-  if (result.failed === 0 && !result.stopped) return `All ${result.total} Cards Generated Successfully! 🎉`;
-  return `${result.saved} of ${result.total} Cards Generated, ${result.failed} Failed`;
-}
-
 const NO_PHOTOS = Object.freeze([]);
 const NO_FIELDS = Object.freeze([]);
 const EMPTY_MAP = Object.freeze({});
@@ -83,7 +62,6 @@ export default function BulkGenerator(props) {
     defaultTextFont: defaultFont, hiddenFieldIds,
   } = mapping;
   const [fieldOrder, setFieldOrder] = useState([]);
-  const job = useSyncExternalStore(generationJob.subscribe, generationJob.getState);
 
   // A finished run's panel and log stay until the tab is left; a running one goes on.
   useEffect(() => () => generationJob.reset(), []);
@@ -283,45 +261,7 @@ export default function BulkGenerator(props) {
         )}
       </div>
 
-      {job.generating && (
-        <div className="glass-card" style={panel} data-generation-progress="">
-          <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-            <Loader2 size={18} className="spin" />
-            <span>Generating...</span>
-            <span style={{ marginLeft: 'auto' }}>{`${job.progress}%`}</span>
-          </div>
-          <div style={{ height: 8, background: '#1e293b', borderRadius: 4, marginTop: 10 }}>
-            <div style={{ width: `${job.progress}%`, height: '100%', background: '#3b82f6', borderRadius: 4 }} />
-          </div>
-        </div>
-      )}
-
-      {job.done && (
-        <div className="glass-card" style={{ ...panel, borderColor: '#22c55e' }} data-generation-result="">
-          <h3 style={{ marginTop: 0, color: job.result && job.result.failed === 0 ? '#22c55e' : '#f59e0b' }}>{resultHeading(job.result)}</h3>
-          <p style={{ wordBreak: 'break-all' }}>{`📁 Saved: ${job.outputFolder}`}</p>
-          <div style={{ display: 'flex', gap: 10 }}>
-            <button type="button" className="btn-primary" onClick={() => openOutputFolder(job.outputFolder)}>📂 Open Folder</button>
-            {onOpenPrintWithFolder && (
-              <button type="button" className="btn-primary" onClick={() => onOpenPrintWithFolder(job.outputFolder)}>🖨️ Open in Print Center</button>
-            )}
-          </div>
-        </div>
-      )}
-
-      <button
-        type="button"
-        className="btn-primary"
-        data-generate=""
-        style={{ width: '100%', marginTop: 20, display: 'flex', alignItems: 'center', justifyContent: 'center', gap: 8 }}
-        disabled={job.generating || n === 0}
-        onClick={generate}
-      >
-        {job.generating ? <Loader2 size={18} className="spin" /> : <Play size={18} />}
-        {job.generating ? `Generating ${job.progress}%...` : `Generate ${n} Cards`}
-      </button>
-
-      <GenerationLogView chunks={job.chunks} />
+      <GenerationRun count={n} onGenerate={generate} onOpenPrintWithFolder={onOpenPrintWithFolder} />
     </div>
   );
 }

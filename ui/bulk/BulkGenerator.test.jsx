@@ -5,7 +5,8 @@ import {
   afterEach, describe, expect, it, vi,
 } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import BulkGenerator, { openOutputFolder } from './BulkGenerator.jsx';
+import BulkGenerator from './BulkGenerator.jsx';
+import { openOutputFolder } from './GenerationRun.jsx';
 import { generationJob } from './generationJob.js';
 
 afterEach(() => {
