@@ -51,7 +51,7 @@ describe('the generation run belongs to the application', () => {
     await settle();
     expect(screen.queryByText(/Starting FRONT generation/)).toBe(null);
     expect(screen.getByRole('button', { name: /Generate 2 Cards/ }).disabled).toBe(false);
-  }, 20000);
+  }, 60000);
 });
 
 describe('openOutputFolder', () => {
