@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
   # desktop tests
   xvfb xauth webkit2gtk-driver
+  # printed sheets checked as PDF: page count and size, pages as pictures
+  poppler-utils
   # Windows build of the host and its tests
   g++-mingw-w64-x86-64-posix wine wine64
   # installer download here (second attempt) and its loopback HTTPS test server

@@ -63,3 +63,5 @@ export const dialog = guarded(loadDialogs, 'dialog', ['message', 'ask', 'open', 
 export const opener = guarded(loadOpener, 'opener', ['openUrl', 'openPath', 'revealItemInDir']);
 
 export const shell = guarded(loadShell, 'shell', ['execute']);
+
+export { watchPrintEnd } from './printing.js';
