@@ -4,7 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
-pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET gtk+-3.0 gtk+-unix-print-3.0 webkit2gtk-4.1)
 
 # The built user interface that the executable carries; `make ui` writes it.
 set(PLIX_UI_DIST "${PLIX_HOST_DIR}/../dist" CACHE PATH "Built user-interface folder")
@@ -41,7 +41,8 @@ target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
 add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp
-  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_dialogs.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher.cpp)
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_dialogs.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher.cpp
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print.cpp)
 target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKITGTK)
 
 add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)

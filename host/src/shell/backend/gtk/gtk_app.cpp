@@ -12,6 +12,7 @@
 
 #include "shell/app.hpp"
 #include "shell/backend/gtk/bridge_script.hpp"
+#include "shell/backend/gtk/gtk_print.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/bridge.hpp"
 #include "shell/transfer_table.hpp"
@@ -486,6 +487,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                                         nullptr));
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  gtk::handle_printing(s.view);
   // The first load starts the web process; it starts now, so that it comes up while the
   // window is being built.
   std::string start = std::string(kAppOrigin) + "/" + main.url;
