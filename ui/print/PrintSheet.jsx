@@ -1,0 +1,67 @@
+// The printable tree of all pages of one side: what a print job prints. The print center keeps
+// one of each side mounted out of sight, every card drawn, so a job always prints the current
+// records, design and tuning.
+import CardRenderer from '../model/CardRenderer.jsx';
+import { isLandscapeCard } from '../model/cardSize.js';
+import SheetPageContent from './SheetPageContent.jsx';
+import { pageSlots, sheetGeometry } from './sheetGeometry.js';
+
+export default function PrintSheet({
+  ref, data = [], design, layout, side, tuning = {}, fieldMap = {}, forceHTML = false, refreshKey = 0, customFields = [],
+}) {
+  const records = Array.isArray(data) ? data : [];
+  const orientation = isLandscapeCard(design, tuning) ? 'landscape' : 'portrait';
+  const geometry = sheetGeometry(layout, tuning, orientation, records.length);
+  const pages = records.length === 0 ? 0 : geometry.pageCount;
+  const emptySlot = { width: `${geometry.slotWidth}mm`, height: `${geometry.slotHeight}mm` };
+
+  return (
+    <div ref={ref} className="printable-root" data-side={side}>
+      {Array.from({ length: pages }, (_, page) => (
+        <div
+          key={page}
+          className={`print-page ${layout}`}
+          style={{
+            width: `${geometry.pageWidth}mm`,
+            maxWidth: `${geometry.pageWidth}mm`,
+            height: '100vh',
+            maxHeight: '100vh',
+            overflow: 'hidden',
+            display: 'flex',
+            flexDirection: 'column',
+            alignItems: 'center',
+            justifyContent: geometry.pageAlignment,
+            background: '#ffffff',
+            breakAfter: page < pages - 1 ? 'page' : 'auto',
+            pageBreakAfter: page < pages - 1 ? 'always' : 'auto',
+            breakInside: 'avoid',
+            pageBreakInside: 'avoid',
+            boxSizing: 'border-box',
+          }}
+        >
+          <SheetPageContent
+            geometry={geometry}
+            tuning={tuning}
+            side={side}
+            slots={pageSlots(records, geometry, page, side)}
+            renderSlot={(slot) => (slot.record ? (
+              <CardRenderer
+                design={design}
+                side={side}
+                record={slot.record}
+                index={slot.index}
+                isFullSize
+                tuning={tuning}
+                fieldMap={fieldMap}
+                forceHTML={forceHTML}
+                refreshKey={refreshKey}
+                layout={layout}
+                customFields={customFields}
+              />
+            ) : <div style={emptySlot} />)}
+          />
+        </div>
+      ))}
+    </div>
+  );
+}
