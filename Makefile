@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 BUILD := build
 
-.PHONY: run test setup ui lint test-ui test-browser serve-ui host test-host test-win
+.PHONY: run test setup ui lint test-ui test-browser serve-ui host print-driver test-host test-win
 
 # Builds the UI and the host, then starts the program (in a virtual display when there is none).
 run: setup host
@@ -36,7 +36,11 @@ host: ui
 	cmake -S host -B $(BUILD)/host -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD)/host -j$$(nproc)
 
-test-host: host
+# The print sheets' fixture as one script, run over the program's page by the desktop print tests.
+print-driver:
+	cd ui && node browsertest/printFixtureBuild.js driver >/dev/null
+
+test-host: host print-driver
 	cd $(BUILD)/host && ctest --output-on-failure -j$$(nproc)
 
 # The Windows build of the host commands and platform layer, cross-compiled and run under Wine.

@@ -88,7 +88,8 @@ foreach(source ${PLIX_E2E_TESTS})
   target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11)
   target_compile_definitions(${target} PRIVATE
     PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>"
-    PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts")
+    PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts"
+    PLIX_PRINT_DRIVER="${PLIX_HOST_DIR}/../build/print-driver/print-driver.js")
   add_dependencies(${target} plix-cardwright)
   if(XVFB_RUN)
     string(REPLACE "_test" "" name ${stem})

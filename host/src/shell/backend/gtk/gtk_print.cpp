@@ -7,6 +7,8 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
+#include <initializer_list>
+
 namespace plix::shell::gtk {
 namespace {
 
@@ -65,10 +67,24 @@ gboolean accept_file_printer(gpointer) {
   return accepted ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
+// The sheets are laid out edge to edge ("@page { margin: 0mm }"), which WebKit does not read:
+// the dialog starts from a page without margins, on the paper it would offer anyway.
+void start_without_margins(WebKitPrintOperation* print) {
+  GtkPageSetup* setup = webkit_print_operation_get_page_setup(print);
+  GtkPageSetup* edge_to_edge = setup ? gtk_page_setup_copy(setup) : gtk_page_setup_new();
+  for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin,
+                   gtk_page_setup_set_left_margin, gtk_page_setup_set_right_margin}) {
+    set(edge_to_edge, 0, GTK_UNIT_MM);
+  }
+  webkit_print_operation_set_page_setup(print, edge_to_edge);
+  g_object_unref(edge_to_edge);
+}
+
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation* print, gpointer) {
   auto* operation = new Operation{};
   g_weak_ref_init(&operation->view, view);
   g_object_weak_ref(G_OBJECT(print), on_operation_gone, operation);
+  start_without_margins(print);
   const char* file = g_getenv(kPrintToFileVariable);
   if (file && *file) {
     GtkPrintSettings* settings = file_settings(file);
