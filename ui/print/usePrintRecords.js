@@ -5,13 +5,18 @@ import { useEffect, useMemo, useState } from 'react';
 import { createFindRecordPhoto, PRINT_VARIANT } from '../model/recordPhoto.js';
 import { preparePrintRecords, withCopies } from './expandPrintRecords.js';
 
+// Stable stand-ins for absent lists: a new empty list on each render would count as new photos
+// and start the preparation again after every render.
+const NO_PHOTOS = Object.freeze([]);
+const NO_FIELDS = Object.freeze({});
+
 /**
  * The list of `PrintRecord`s for `records` (the active records), `design` and the applied
  * `copies`; empty until the first run has finished, the previous list kept while a later run is
  * busy. `findRecordPhoto` replaces the print center's own lookup (tests and benchmarks).
  */
 export function usePrintRecords({
-  records, design, copies = 1, photos = [], fieldMap = {}, folderLabel = '', findRecordPhoto,
+  records, design, copies = 1, photos = NO_PHOTOS, fieldMap = NO_FIELDS, folderLabel = '', findRecordPhoto,
 }) {
   const lookup = useMemo(
     () => findRecordPhoto ?? createFindRecordPhoto({ variant: PRINT_VARIANT, photos, fieldMap, folderSource: folderLabel }),

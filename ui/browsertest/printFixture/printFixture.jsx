@@ -60,14 +60,31 @@ export function liveDesign(landscape = false) {
   };
 }
 
-function FixtureView({ state, onFlow }) {
+/** `count` session records, each with a photo of its own (a JPEG data URL of `width` × `height`). */
+export function photoRecords(count, width = 150, height = 200) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const ctx = canvas.getContext('2d');
+  return Array.from({ length: count }, (_, i) => {
+    ctx.fillStyle = `hsl(${(i * 7) % 360}, 60%, 70%)`;
+    ctx.fillRect(0, 0, width, height);
+    ctx.fillStyle = `hsl(${(i * 13) % 360}, 70%, 35%)`;
+    ctx.fillRect(width / 4, height / 5, width / 2, (height * 3) / 5);
+    return { Name: `Person ${i}`, plix_id: `rec_bench_${i}`, photo: canvas.toDataURL('image/jpeg', 0.8) };
+  });
+}
+
+function FixtureView({ state, onFlow, onTuningSetter }) {
   const frontRef = useRef(null);
   const backRef = useRef(null);
   const [printSides, setPrintSides] = useState('both');
+  const [tuningPatch, setTuningPatch] = useState(state.tuning);
+  onTuningSetter(setTuningPatch);
   const orientation = resolvePrintOrientation(state.detectedOrientation, state.design);
   const tuning = useMemo(
-    () => ({ ...applyLayoutDefaults(state.layout, orientation, initialPrintTuning()), ...state.tuning }),
-    [state.layout, orientation, state.tuning],
+    () => ({ ...applyLayoutDefaults(state.layout, orientation, initialPrintTuning()), ...tuningPatch }),
+    [state.layout, orientation, tuningPatch],
   );
   const records = usePrintRecords({
     records: state.records, design: state.design, copies: state.copies, findRecordPhoto: state.findRecordPhoto,
@@ -108,21 +125,26 @@ function FixtureView({ state, onFlow }) {
  * Mounts the fixture into `container` and publishes window.plixPrint:
  * `mount(options)` draws it (layout, tuning over the layout defaults, records, design, side,
  * show: "sheet" for one printed side on the page, "previews" or "offscreen"), `state()` gives
- * what it shows, and `cardColours`, `plainCardRecords`, `liveDesign` make test data.
+ * what it shows, `setTuning(patch)` changes the tuning, and `cardColours`, `plainCardRecords`,
+ * `photoRecords`, `liveDesign` make test data.
  */
 export function installPrintFixture(container) {
   const root = createRoot(container);
   let latest = null;
+  let setTuning = null;
   const api = {
     cardColours,
     plainCardRecords,
+    photoRecords,
     liveDesign,
+    /** Changes tuning fields of the mounted fixture, as the page's inputs do. */
+    setTuning: (patch) => setTuning((current) => ({ ...current, ...patch })),
     mount(options = {}) {
       const state = {
         layout: 'a4-grid', tuning: {}, records: [], design: null, copies: 1, side: 'front', show: 'sheet',
         previewSide: 'front', showSlotTags: true, jobStyle: true, detectedOrientation: null, ...options,
       };
-      flushSync(() => root.render(<FixtureView key={Math.random()} state={state} onFlow={(f) => { latest = f; }} />));
+      flushSync(() => root.render(<FixtureView key={Math.random()} state={state} onFlow={(f) => { latest = f; }} onTuningSetter={(f) => { setTuning = f; }} />));
     },
     state: () => latest && {
       recordCount: latest.records.length,
