@@ -1,18 +1,20 @@
 // The printable tree of all pages of one side: what a print job prints. The print center keeps
 // one of each side mounted out of sight, every card drawn, so a job always prints the current
 // records, design and tuning.
-import CardRenderer from '../model/CardRenderer.jsx';
+import { memo } from 'react';
 import { isLandscapeCard } from '../model/cardSize.js';
 import SheetPageContent from './SheetPageContent.jsx';
+import { cardTuningOf, SlotCard } from './cardTuning.js';
 import { pageSlots, sheetGeometry } from './sheetGeometry.js';
 
-export default function PrintSheet({
+function PrintSheet({
   ref, data = [], design, layout, side, tuning = {}, fieldMap = {}, forceHTML = false, refreshKey = 0, customFields = [],
 }) {
   const records = Array.isArray(data) ? data : [];
   const orientation = isLandscapeCard(design, tuning) ? 'landscape' : 'portrait';
   const geometry = sheetGeometry(layout, tuning, orientation, records.length);
   const pages = records.length === 0 ? 0 : geometry.pageCount;
+  const cardTuning = cardTuningOf(tuning);
   const emptySlot = { width: `${geometry.slotWidth}mm`, height: `${geometry.slotHeight}mm` };
 
   return (
@@ -45,13 +47,13 @@ export default function PrintSheet({
             side={side}
             slots={pageSlots(records, geometry, page, side)}
             renderSlot={(slot) => (slot.record ? (
-              <CardRenderer
+              <SlotCard
                 design={design}
                 side={side}
                 record={slot.record}
                 index={slot.index}
                 isFullSize
-                tuning={tuning}
+                tuning={cardTuning}
                 fieldMap={fieldMap}
                 forceHTML={forceHTML}
                 refreshKey={refreshKey}
@@ -65,3 +67,6 @@ export default function PrintSheet({
     </div>
   );
 }
+
+/** Redrawn only when one of its properties changes, not with every change of the page around it. */
+export default memo(PrintSheet);

@@ -97,3 +97,15 @@ describe('layout defaults', () => {
     expect([t.marginTop, t.gapX, t.gapY, t.rotation]).toEqual([0, 15, 1.5, 90]);
   });
 });
+
+describe('the card\'s part of the tuning', () => {
+  test('margins and gaps leave it the same object; a field the card reads makes a new one; absent fields stay absent', async () => {
+    const { cardTuningOf } = await import('./cardTuning.js');
+    const base = initialPrintTuning();
+    const part = cardTuningOf(base);
+    expect(part).toEqual({ rotation: 90, flipBack: true, cardMarginX: 0, cardMarginY: 0, cardMargin: 0 });
+    expect(cardTuningOf({ ...base, marginTop: 4, gapX: 2, copies: 5 })).toBe(part);
+    expect(cardTuningOf({ ...base, rotation: 0 })).toEqual({ ...part, rotation: 0 });
+    expect(cardTuningOf({ cardMargin: 1.5 })).toEqual({ cardMargin: 1.5 });
+  });
+});

@@ -1,9 +1,9 @@
 // One page of one side as the print center shows it: a simulated sheet in a lazy frame, the
 // cards drawn as previews, empty slots marked "Slot n".
-import CardRenderer from '../model/CardRenderer.jsx';
 import { isLandscapeCard } from '../model/cardSize.js';
 import SheetPageContent from './SheetPageContent.jsx';
 import SheetPreviewFrame from './SheetPreviewFrame.jsx';
+import { cardTuningOf, SlotCard } from './cardTuning.js';
 import { pageSlots, sheetGeometry } from './sheetGeometry.js';
 
 function EmptySlot({ geometry, slot }) {
@@ -40,6 +40,7 @@ export function renderSheetPreview(page, side, {
 }) {
   const orientation = isLandscapeCard(design, tuning) ? 'landscape' : 'portrait';
   const geometry = sheetGeometry(layout, tuning, orientation, records.length);
+  const cardTuning = cardTuningOf(tuning);
   return (
     <SheetPreviewFrame key={`${side}-${page}`} width={`${geometry.pageWidth}mm`} height={`${geometry.pageHeight}mm`}>
       <div
@@ -67,7 +68,7 @@ export function renderSheetPreview(page, side, {
           slots={pageSlots(records, geometry, page, side)}
           preview
           renderSlot={(slot) => (slot.record ? (
-            <CardRenderer
+            <SlotCard
               key={`${refreshKey}-${side}-${slot.slot}`}
               design={design}
               side={side}
@@ -75,7 +76,7 @@ export function renderSheetPreview(page, side, {
               index={slot.index}
               isPreview
               showSlotTags={showSlotTags}
-              tuning={tuning}
+              tuning={cardTuning}
               fieldMap={fieldMap}
               forceHTML={forceHTML}
               refreshKey={refreshKey}
