@@ -7,8 +7,15 @@ import SheetPageContent from './SheetPageContent.jsx';
 import { cardTuningOf, SlotCard } from './cardTuning.js';
 import { pageSlots, sheetGeometry } from './sheetGeometry.js';
 
+// Stable stand-ins for absent values, so that the cards are not redrawn for a new empty one.
+const NO_RECORDS = Object.freeze([]);
+const NO_TUNING = Object.freeze({});
+const NO_FIELDS = Object.freeze({});
+const NO_CUSTOM_FIELDS = Object.freeze([]);
+
 function PrintSheet({
-  ref, data = [], design, layout, side, tuning = {}, fieldMap = {}, forceHTML = false, refreshKey = 0, customFields = [],
+  ref, data = NO_RECORDS, design, layout, side, tuning = NO_TUNING, fieldMap = NO_FIELDS, forceHTML = false, refreshKey = 0,
+  customFields = NO_CUSTOM_FIELDS,
 }) {
   const records = Array.isArray(data) ? data : [];
   const orientation = isLandscapeCard(design, tuning) ? 'landscape' : 'portrait';
@@ -39,6 +46,9 @@ function PrintSheet({
             breakInside: 'avoid',
             pageBreakInside: 'avoid',
             boxSizing: 'border-box',
+            // Out of sight until printed: the browser keeps every card of the page in the
+            // document but lays it out only when it is shown or printed.
+            contentVisibility: 'auto',
           }}
         >
           <SheetPageContent
