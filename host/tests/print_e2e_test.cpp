@@ -69,6 +69,14 @@ constexpr const char* kProbe = R"JS(
 
 class Printing : public ::testing::Test {
  protected:
+  // One connection held for the whole run: the virtual display resets itself when its last
+  // client leaves, and a test that starts during that reset cannot open it.
+  static void SetUpTestSuite() { keep_display_ = XOpenDisplay(nullptr); }
+  static void TearDownTestSuite() {
+    if (keep_display_) XCloseDisplay(keep_display_);
+  }
+  static inline ::Display* keep_display_ = nullptr;
+
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     ASSERT_TRUE(fs::exists(PLIX_PRINT_DRIVER))
