@@ -88,7 +88,7 @@ test('both sides on layout-4x6 with 3 pages: front job, prompt after its dialog,
   expect(dialogs[1]).toMatchObject({ title: 'PLIX_ID_PRINT_BACK_layout-4x6', side: 'back', pages: 3 });
   await closeDialog(1);
   expect(prompt()).toBeNull();
-}, 15000); // the first render of the sheets loads the card modules
+});
 
 test('one page: "1 sheet printed", yet "(1 sheets)" and "(1 Sheets)"; a cancelled front dialog still brings the prompt, "Cancel Back Print" ends the flow', async () => {
   render(<Harness records={recordsOf(1)} layout="pvc-direct" />);
