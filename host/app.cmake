@@ -85,7 +85,7 @@ foreach(source ${PLIX_E2E_TESTS})
   get_filename_component(stem ${source} NAME_WE)
   set(target host_${stem}s)
   add_executable(${target} ${source})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11)
+  target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11 Xtst)
   target_compile_definitions(${target} PRIVATE
     PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>"
     PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts"
