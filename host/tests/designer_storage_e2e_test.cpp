@@ -86,6 +86,21 @@ constexpr const char* kScript = R"JS(
     await until(() => !document.getElementById('save-template-input'));
     const stored = JSON.parse(localStorage.getItem('plix_browser_saved_templates'));
     report({ stage: 'refused', stored: stored.map((e) => [e.name, 'writtenFileName' in e]) });
+
+    // Downloads the page starts itself: the first saved where the test says, the second cancelled.
+    const download = (name, text) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+    };
+    await until(() => exists(docs + '/go2'));
+    download('page-download.txt', 'downloaded by the page');
+    await until(() => exists(docs + '/go3'));
+    download('page-cancelled.txt', 'never written');
+    report({ stage: 'downloads' });
   } catch (error) {
     report({ stage: 'error', error: String(error?.message ?? error) });
   }
@@ -279,6 +294,29 @@ TEST_F(DesignerStorage, SaveDownloadExportAndARefusedWrite) {
     EXPECT_TRUE(name == "Locked.json" || name == "Staff_Card__2.json") << "left behind: " << name;
   }
   save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / "designer-storage-e2e.png");
+
+  // A page download opens the save dialog with the page's name; Cancel writes nothing.
+  for (Window box : display.dialogs_of(*window)) display.close(box);
+  std::ofstream(home_ / "home/Documents/go2") << "go";
+  ASSERT_TRUE(answer_save_dialog("Save File", picked / "page-download.txt")) << "no dialog for a download";
+  while (Clock::now() < until && read_file(picked / "page-download.txt") != "downloaded by the page") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(read_file(picked / "page-download.txt"), "downloaded by the page");
+  std::ofstream(home_ / "home/Documents/go3") << "go";
+  std::optional<Window> cancelled;
+  while (Clock::now() < until && !cancelled) {
+    for (Window box : display.dialogs_of(*window)) {
+      if (display.title_of(box) == "Save File") cancelled = box;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(cancelled) << "no dialog for the second download";
+  display.close(*cancelled);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  for (const auto& entry : fs::recursive_directory_iterator(home_)) {
+    EXPECT_NE(entry.path().filename().string().find("page-cancelled"), 0u) << entry.path();
+  }
 
   for (Window box : display.dialogs_of(*window)) display.close(box);
   display.close(*window);

@@ -378,6 +378,51 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+// A download the page starts (a file it offers under a name) is saved where the user says in the
+// native save dialog, which proposes the page's name; Cancel writes nothing. No download goes to
+// a folder of WebKit's choosing unasked.
+gboolean on_download_destination(WebKitDownload* download, gchar* suggested, gpointer) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save File", gtk::main_window(),
+                                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT,
+                                                  nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  gtk_file_chooser_set_create_folders(chooser, TRUE);
+  if (const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) {
+    gtk_file_chooser_set_current_folder(chooser, downloads);
+  }
+  if (suggested && *suggested) gtk_file_chooser_set_current_name(chooser, suggested);
+  gchar* path = nullptr;
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    path = gtk_file_chooser_get_filename(chooser);
+  }
+  gtk_widget_destroy(dialog);
+  if (!path) {
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  webkit_download_set_allow_overwrite(download, TRUE);
+  webkit_download_set_destination(download, path);
+  g_free(path);
+  return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_download_destination), nullptr);
+  g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer) {
+                     // A cancelled download is the user's answer, not a failure to report.
+                     if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
+                                          WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+                       g_warning("download failed: %s", error->message);
+                     }
+                   }),
+                   nullptr);
+}
+
 void add_script(WebKitUserContentManager* content, const std::string& source,
                 WebKitUserScriptInjectionTime when) {
   WebKitUserScript* script = webkit_user_script_new(
@@ -444,6 +489,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(s.web);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  g_signal_connect(s.web, "download-started", G_CALLBACK(on_download_started), nullptr);
 
   s.transfers = std::move(transfers_);
   s.bridge = std::make_unique<Bridge>(kAppOrigin, s.plugins, std::move(access_),
