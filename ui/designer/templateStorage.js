@@ -174,38 +174,57 @@ export async function importTemplateFile(store, file, { alert = defaultAlert } =
 
 const scanCounts = new WeakMap();
 
+// Template files read at once during a scan: each read waits on the host, so a few under way
+// together keep it busy, while the first file of a name key still wins in listing order.
+const SCAN_READS_AT_ONCE = 16;
+
+async function mapInOrder(items, limit, work) {
+  const results = new Array(items.length);
+  let next = 0;
+  const worker = async () => {
+    while (next < items.length) {
+      const at = next;
+      next += 1;
+      results[at] = await work(items[at]);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(limit, items.length) }, worker));
+  return results;
+}
+
 /** Reads the template files of both working folders into `facts` and `found` (key → template). */
 async function readFolders(facts, found) {
-  for (const folder of TEMPLATE_FOLDERS) {
-    const path = await workingFolder(folder);
-    if (!(await fs.exists(path))) continue;
-    facts.folderFound = true;
-    let listing;
-    try {
-      listing = await fs.readDir(path);
-    } catch (error) {
-      facts.complete = false;
-      throw error;
-    }
-    for (const item of listing) {
-      if (!item || item.isDirectory || !isTemplateFileName(item.name)) continue;
-      let content = null;
-      try {
-        content = parseDesignFile(await fs.readTextFile(await workingFolder(folder, item.name)));
-      } catch {
-        // An unreadable file is passed over.
+  const files = [];
+  try {
+    for (const folder of TEMPLATE_FOLDERS) {
+      const path = await workingFolder(folder);
+      if (!(await fs.exists(path))) continue;
+      facts.folderFound = true;
+      for (const item of await fs.readDir(path)) {
+        if (item && !item.isDirectory && isTemplateFileName(item.name)) files.push({ folder, name: item.name });
       }
-      if (content === null) {
-        noteFileOnDisk(facts, item.name);
-        continue;
-      }
-      const hasName = typeof content.name === 'string' && content.name !== '';
-      noteFileOnDisk(facts, item.name, hasName ? content.name : undefined);
-      if (!hasName) continue;
-      const key = templateNameKey(content.name);
-      if (!found.has(key)) found.set(key, { ...content, fileName: item.name });
     }
+  } catch (error) {
+    // The files listed so far are still read; nothing is pruned after an incomplete look.
+    console.error('Disk template scan error:', error);
+    facts.complete = false;
   }
+  const contents = await mapInOrder(files, SCAN_READS_AT_ONCE, async ({ folder, name }) => {
+    try {
+      return parseDesignFile(await fs.readTextFile(await workingFolder(folder, name)));
+    } catch {
+      // An unreadable file is passed over.
+      return null;
+    }
+  });
+  files.forEach(({ name }, i) => {
+    const content = contents[i];
+    const hasName = content !== null && typeof content.name === 'string' && content.name !== '';
+    noteFileOnDisk(facts, name, hasName ? content.name : undefined);
+    if (!hasName) return;
+    const key = templateNameKey(content.name);
+    if (!found.has(key)) found.set(key, { ...content, fileName: name });
+  });
 }
 
 /**
@@ -227,14 +246,7 @@ export async function scanDesignerTemplates(store) {
   }
   const facts = createFolderFacts();
   const found = new Map();
-  if (hasHost()) {
-    try {
-      await readFolders(facts, found);
-    } catch (error) {
-      console.error('Disk template scan error:', error);
-      facts.complete = false;
-    }
-  }
+  if (hasHost()) await readFolders(facts, found);
   let kept = stored;
   try {
     kept = pruneStoredTemplates(stored, facts);

@@ -191,6 +191,19 @@ describe('the template scan', () => {
     expect(refreshAppTemplates).toHaveBeenCalledTimes(1);
   });
 
+  it('keeps listing order when the reads finish out of order', async () => {
+    const platform = installFakePlatform({
+      files: { [`${TEMPLATES}/a.json`]: design('Same'), [`${TEMPLATES}/b.json`]: design('same'), [`${DESIGNS}/c.json`]: design('C') },
+    });
+    platform.setPluginOperation('plugin:fs|read_text_file', async ({ path }) => {
+      if (path.endsWith('a.json')) await new Promise((resolve) => { setTimeout(resolve, 30); });
+      return platform.files.readText(path);
+    });
+    const store = store$();
+    await scanDesignerTemplates(store);
+    expect(store.getState().localTemplates.map((t) => t.fileName)).toEqual(['a.json', 'c.json']);
+  });
+
   it('removes a saved entry whose files were deleted, keeping imports and failed saves', async () => {
     const platform = installFakePlatform();
     await saveTemplate(store$('Gone'));
