@@ -78,7 +78,7 @@ add_dependencies(host_unit_tests plix-cardwright)
 gtest_discover_tests(host_unit_tests DISCOVERY_TIMEOUT 30)
 
 # The real program in a virtual display: window, page, bridge, local storage, closing.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 # Each host/tests/*e2e_test.cpp is a program of its own, run in a virtual display of its own.
 file(GLOB PLIX_E2E_TESTS CONFIGURE_DEPENDS ${PLIX_HOST_DIR}/tests/*e2e_test.cpp)
 foreach(source ${PLIX_E2E_TESTS})
@@ -91,10 +91,10 @@ foreach(source ${PLIX_E2E_TESTS})
     PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts"
     PLIX_PRINT_DRIVER="${PLIX_HOST_DIR}/../build/print-driver/print-driver.js")
   add_dependencies(${target} plix-cardwright)
-  if(XVFB_RUN)
+  if(XVFB)
     string(REPLACE "_test" "" name ${stem})
     add_test(NAME host_${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${target}>)
+      COMMAND ${PLIX_HOST_DIR}/tests/in_virtual_display.sh $<TARGET_FILE:${target}>)
     set_tests_properties(host_${name} PROPERTIES TIMEOUT 180)
   endif()
 endforeach()

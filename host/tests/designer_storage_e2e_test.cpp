@@ -195,7 +195,7 @@ void type_text(::Display* x, Window window, const std::string& text) {
 class DesignerStorage : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-e2e-storage-" + std::to_string(getpid()));
     fs::remove_all(home_);
     fs::create_directories(home_ / "picked");

@@ -1,4 +1,4 @@
-// Starts the real program in the virtual display the test runs in (xvfb-run) and checks what a
+// Starts the real program in the virtual display the test runs in (in_virtual_display.sh) and checks what a
 // user relies on: the window, the page from the embedded files, the command bridge, local
 // storage across a restart, and a clean exit when the window is closed.
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ constexpr const char* kPluginProbe = R"JS(
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-e2e-" + std::to_string(getpid()));
     fs::remove_all(home_);
     fs::create_directories(home_);

@@ -97,7 +97,7 @@ std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& file) {
 }
 
 TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
   fs::path home = fs::temp_directory_path() / ("plix-generate-e2e-" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home / "bin");

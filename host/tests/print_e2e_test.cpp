@@ -78,7 +78,7 @@ class Printing : public ::testing::Test {
   static inline ::Display* keep_display_ = nullptr;
 
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     ASSERT_TRUE(fs::exists(PLIX_PRINT_DRIVER))
         << PLIX_PRINT_DRIVER << " is missing: build it with make test-host "
         << "(cd ui && node browsertest/printFixtureBuild.js driver)";
