@@ -14,6 +14,12 @@ import PhotoView from './PhotoView.jsx';
 import PhotoAdjustDialog from './PhotoAdjustDialog.jsx';
 import './ImportCenter.css';
 
+// A first worksheet without a single row gives nothing to import; the user is told so rather
+// than left wondering whether the drop was seen.
+function noRowsText(fileName) {
+  return `"${fileName}" has no rows.`;
+}
+
 function unreadableSpreadsheetText(fileName, error) {
   return error instanceof SpreadsheetReadError
     ? error.message
@@ -73,6 +79,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
       .then((data) => {
         const result = readSpreadsheet(data, file.name);
         if (result) showRecords(result);
+        else window.alert(noRowsText(file.name));
       })
       .catch((error) => {
         // The records already loaded stay as they were; the user learns which file and why.
@@ -100,7 +107,10 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
         return;
       }
       const result = readSpreadsheet(data, name);
-      if (!result) return;
+      if (!result) {
+        window.alert(noRowsText(name));
+        return;
+      }
       showRecords(result);
       changeSheetName(name);
       setSelectedSavedFile(name);

@@ -69,6 +69,14 @@ test('an unreadable spreadsheet is named in an alert and the loaded records stay
   expect(screen.getByText('P1')).toBeTruthy();
 });
 
+test('a workbook whose first sheet is empty is named in an alert and changes no records', async () => {
+  installFakePlatform();
+  const { container, onDataLoaded } = mount();
+  dropSpreadsheet(container, new File([xlsxBytes([])], 'blank.xlsx'));
+  await waitFor(() => expect(alerts).toEqual(['"blank.xlsx" has no rows.']));
+  expect(onDataLoaded).not.toHaveBeenCalled();
+});
+
 test('in a plain browser the import works and no badge shows', async () => {
   const { container, onDataLoaded } = mount();
   dropSpreadsheet(container, new File(['Name\nAsha\n'], 'list.csv', { type: 'text/csv' }));

@@ -11,9 +11,12 @@ let numberFormat;
 
 // A number in full digits: no exponent, no grouping, at most three decimals, with the
 // decimal mark of the default locale. Digits come from the stored value, so a twelve-digit
-// id shown as "1.23457E+11" keeps all twelve.
+// id shown as "1.23457E+11" keeps all twelve. The digits are Latin whatever the machine's
+// locale: a phone number read on a Marathi or Arabic system must still dial.
 export function writeOutNumber(value) {
-  numberFormat ??= new Intl.NumberFormat(undefined, { useGrouping: false, maximumFractionDigits: 3 });
+  numberFormat ??= new Intl.NumberFormat(undefined, {
+    numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3,
+  });
   return numberFormat.format(value);
 }
 

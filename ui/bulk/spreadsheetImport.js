@@ -43,6 +43,9 @@ export class SpreadsheetReadError extends Error {
 
 const ZIP_SIGNATURE = [0x50, 0x4b, 0x03, 0x04];
 const COMPOUND_FILE_SIGNATURE = [0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1];
+// Excel 2.x to 4.0 wrote a bare stream of records, not a compound file: it opens with the
+// beginning-of-file record 09 00, 09 02 or 09 04.
+const OLD_EXCEL_BOF_SECOND_BYTES = [0x00, 0x02, 0x04];
 
 function startsWith(bytes, signature) {
   return signature.every((byte, i) => bytes[i] === byte);
@@ -53,6 +56,7 @@ function startsWith(bytes, signature) {
 function contentKind(bytes) {
   if (startsWith(bytes, ZIP_SIGNATURE)) return 'zip';
   if (startsWith(bytes, COMPOUND_FILE_SIGNATURE)) return 'compound';
+  if (bytes[0] === 0x09 && OLD_EXCEL_BOF_SECOND_BYTES.includes(bytes[1])) return 'oldExcel';
   const head = bytes.subarray(0, 8192);
   if (head.includes(0)) return 'binary';
   let i = 0;
@@ -63,13 +67,14 @@ function contentKind(bytes) {
 
 const ACCEPTED_CONTENT = {
   xlsx: ['zip', 'compound'],
-  xls: ['compound', 'zip', 'markup'],
+  xls: ['compound', 'oldExcel', 'zip', 'markup'],
   csv: ['text', 'markup'],
 };
 
 const CONTENT_DESCRIPTION = {
   zip: 'an .xlsx workbook',
   compound: 'an Excel workbook',
+  oldExcel: 'an Excel 2.x to 4.0 workbook',
   markup: 'a web page or XML file',
   text: 'plain text',
   binary: 'binary data that is not a spreadsheet',
@@ -83,6 +88,17 @@ function decodeCsvText(bytes) {
   } catch {
     return new TextDecoder('windows-1252').decode(bytes);
   }
+}
+
+// Cells are taken as the text they hold: the library's own guessing of dates reads day-first
+// dates month-first; the text patterns of sheetCells rewrite dates instead. A very short text
+// (a lone number per line) can look like no known format to the library, which then gives
+// no worksheet at all; such a text is read again as comma-separated, which is what it is.
+function readCsvText(text) {
+  const options = { type: 'string', raw: true, cellDates: true };
+  const workbook = XLSX.read(text, options);
+  if (workbook.SheetNames.length > 0 || /^sep=/i.test(text)) return workbook;
+  return XLSX.read(`sep=,\n${text}`, options);
 }
 
 function readWorkbook(bytes, fileName) {
@@ -101,17 +117,17 @@ function readWorkbook(bytes, fileName) {
     if (asText) {
       const text = decodeCsvText(bytes);
       if (text.trim() === '') throw new SpreadsheetReadError(fileName, 'the file is empty');
-      // Cells are taken as the text they hold: the library's own guessing of dates reads
-      // day-first dates month-first; the text patterns of sheetCells rewrite dates instead.
-      return XLSX.read(text, { type: 'string', raw: true, cellDates: true });
+      return readCsvText(text);
     }
     return XLSX.read(bytes, { type: 'array', cellDates: true });
   } catch (error) {
     if (error instanceof SpreadsheetReadError) throw error;
-    const reason = /password|encrypt/i.test(error?.message ?? '')
-      ? 'the workbook is protected with a password'
-      : `the file is damaged or not a spreadsheet (${error?.message ?? error})`;
-    throw new SpreadsheetReadError(fileName, reason, { cause: error });
+    if (/password|encrypt/i.test(error?.message ?? '')) {
+      throw new SpreadsheetReadError(fileName, 'the workbook is protected with a password', { cause: error });
+    }
+    // The library's own words mean nothing to the user; they stay in the console.
+    console.error(`Spreadsheet import: "${fileName}":`, error?.message ?? error);
+    throw new SpreadsheetReadError(fileName, 'the file is damaged or not a spreadsheet', { cause: error });
   }
 }
 

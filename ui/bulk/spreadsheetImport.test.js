@@ -126,6 +126,20 @@ describe('cell texts in each file type', () => {
   });
 });
 
+describe('files the library reads though they look unusual', () => {
+  test.each(['biff2', 'biff3', 'biff4'])('an Excel 2.x to 4.0 workbook (%s) saved as .xls', (bookType) => {
+    const bytes = workbookBytes([['S', [['Name', 'Roll'], ['Asha', 7]]]], bookType);
+    expect(bytes[0]).toBe(0x09);
+    expect(readSpreadsheet(bytes, 'old.xls').records).toEqual([{ Name: 'Asha', Roll: '7', plix_id: 'rec_old_0' }]);
+  });
+
+  test('a CSV of a lone number per line, with a blank line between', () => {
+    expect(readSpreadsheet(utf8('1\r\n\r\n1\r\n'), 'tiny.csv')).toEqual({
+      header: ['1'], records: [{ 1: '1', plix_id: 'rec_tiny_0' }],
+    });
+  });
+});
+
 describe('files that cannot be read', () => {
   const encrypted = () => {
     const container = XLSX.CFB.utils.cfb_new();
@@ -142,7 +156,7 @@ describe('files that cannot be read', () => {
     ['renamed.xls', () => utf8('Name,Class\nAsha,10\n'), /named \.xls but holds plain text/],
     ['workbook.csv', xlsx, /named \.csv but holds an \.xlsx workbook/],
     ['locked.xlsx', encrypted, /password/],
-    ['cut.xlsx', () => xlsx().slice(0, 300), /damaged or not a spreadsheet/],
+    ['cut.xlsx', () => xlsx().slice(0, 300), /^the file is damaged or not a spreadsheet$/],
     ['image.xlsx', () => new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 0]), /named \.xlsx but holds binary data/],
   ])('%s', (name, makeBytes, reason) => {
     let error;
