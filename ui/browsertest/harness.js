@@ -18,6 +18,7 @@ const contentTypes = {
   '.jpg': 'image/jpeg',
   '.svg': 'image/svg+xml',
   '.woff2': 'font/woff2',
+  '.wasm': 'application/wasm',
 };
 
 // Serves files below `root`; `routes` maps extra paths to handlers (req, res) for tests.

@@ -106,16 +106,17 @@ test('a spreadsheet and two photos dropped on the import page', async () => {
   await page.waitForFunction(() => window.importFixture.photos?.length === 2, null, { timeout: 30000 });
   await page.waitForSelector('.import-processing', { state: 'detached' });
 
+  // Saved photos are held by their path and a thumbnail; the original stays the dropped file.
   const photos = await page.evaluate(() => window.importFixture.photos.map(
-    ({ name, status, idMatched, savedPath, preview, originalUrl }) => ({
-      name, status, idMatched, savedPath, previewType: preview.slice(0, 23), originalIsInput: originalUrl.startsWith('data:image/jpeg;base64,'),
+    ({ name, status, idMatched, savedPath, preview, thumbnail, originalUrl }) => ({
+      name, status, idMatched, savedPath, preview, thumbnailIsBlob: thumbnail.startsWith('blob:'), originalIsBlob: originalUrl.startsWith('blob:'),
     }),
   ));
   const byName = Object.fromEntries(photos.map((p) => [p.name, p]));
   const folder = '/home/user/Documents/PLIX CARDWRIGHT/Photos/Class 10';
   expect(byName['Grace Hopper.JPG']).toEqual({
     name: 'Grace Hopper.JPG', status: 'AI Detected', idMatched: 'Grace Hopper', savedPath: `${folder}/Grace Hopper.jpg`,
-    previewType: 'data:image/jpeg;base64,', originalIsInput: true,
+    preview: null, thumbnailIsBlob: true, originalIsBlob: true,
   });
   expect(byName['Landscape.jpg']).toMatchObject({ status: 'Smart Fallback', idMatched: 'Landscape', savedPath: `${folder}/Landscape.jpg` });
   await expect(page.getByText('DETECTED', { exact: true }).count()).resolves.toBe(1);
@@ -130,22 +131,20 @@ test('a spreadsheet and two photos dropped on the import page', async () => {
       const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
       sizes[name] = [bytes[0], bytes[1], bitmap.width, bitmap.height];
     }
-    const preview = await createImageBitmap(await (await fetch(window.importFixture.photos[0].preview)).blob());
-    sizes.preview = [preview.width, preview.height];
+    const thumbnail = await createImageBitmap(await (await fetch(window.importFixture.photos[0].thumbnail)).blob());
+    sizes.thumbnail = [thumbnail.width, thumbnail.height];
     sizes.data = files.list('/home/user/Documents/PLIX CARDWRIGHT/Data');
     return sizes;
   }, folder);
   expect(written['Grace Hopper.jpg']).toEqual([0xff, 0xd8, 1200, 1600]);
   expect(written['Landscape.jpg']).toEqual([0xff, 0xd8, 1200, 1600]);
-  expect(written.preview).toEqual([1200, 1600]);
+  expect(written.thumbnail).toEqual([240, 320]);
   expect(JSON.stringify(written.data)).toContain('Class 10.xlsx');
 
   // The detected box holds the face, and the crop keeps it on the card at the framed place.
   const framing = await page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
-    const face = await window.importFixture.detectFace(bitmap, bitmap.width, bitmap.height);
-    return { face, place: window.importFixture.cropPlacement(bitmap.width, bitmap.height, face) };
+    return window.importFixture.frame(new Blob([bytes], { type: 'image/jpeg' }));
   }, fs.readFileSync(PORTRAIT).toString('base64'));
   const { face, place } = framing;
   console.log('portrait: detected box', face, 'placement', place);
@@ -167,7 +166,8 @@ test('a spreadsheet and two photos dropped on the import page', async () => {
   await page.evaluate(() => {
     const img = document.createElement('img');
     img.id = 'full-preview';
-    img.src = window.importFixture.photos.find((p) => p.name === 'Grace Hopper.JPG').preview;
+    const { files } = window.importFixture.platform;
+    img.src = URL.createObjectURL(new Blob([files.read(window.importFixture.photos.find((p) => p.name === 'Grace Hopper.JPG').savedPath)]));
     img.style = 'position:fixed;left:0;top:0;width:600px;height:800px;z-index:99999';
     document.body.append(img);
   });

@@ -8,7 +8,9 @@ import { readSpreadsheet, SpreadsheetReadError } from './spreadsheetImport.js';
 import {
   copySpreadsheetToDataFolder, listSavedDataFiles, readSavedDataFile, readSavedPhotos, SavedFileMissingError,
 } from './savedDataFiles.js';
-import { importPhotoBatch, PHOTO_STATUS, renderAdjustedPhoto, saveAdjustedPhoto } from './photoImport.js';
+import {
+  importPhotoBatch, PHOTO_STATUS, releasePhotoUrls, renderAdjustedPhoto, saveAdjustedPhoto,
+} from './photoImport.js';
 import SpreadsheetView from './SpreadsheetView.jsx';
 import PhotoView from './PhotoView.jsx';
 import PhotoAdjustDialog from './PhotoAdjustDialog.jsx';
@@ -36,6 +38,8 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
   const [selectedSavedFile, setSelectedSavedFile] = useState('');
   const [gallery, setGallery] = useState([]);
   const [processing, setProcessing] = useState(false);
+  // Photos finished and photos dropped, over every batch under way.
+  const [progress, setProgress] = useState({ done: 0, total: 0 });
   const [adjustingId, setAdjustingId] = useState(null);
 
   // Batches and background writes finish after other changes; they read the latest values here.
@@ -117,7 +121,11 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
       setSavedToDataFolder(true);
 
       const photos = await readSavedPhotos(name);
-      if (photos) changeGallery(() => photos);
+      if (photos) {
+        const replaced = galleryRef.current;
+        changeGallery(() => photos);
+        releasePhotoUrls(replaced);
+      }
     } catch (error) {
       console.error('Error loading saved school file:', error);
       window.alert(`Error loading file: ${error?.message ?? error}`);
@@ -129,22 +137,42 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
     changeSheetName('');
   }, [changeSheetName]);
 
+  const batchesRef = useRef({ done: 0, total: 0, running: 0 });
+
   const autoCropPhoto = useCallback(async (files) => {
     if (files.length === 0) return;
+    const batches = batchesRef.current;
+    if (batches.running === 0) {
+      batches.done = 0;
+      batches.total = 0;
+    }
+    batches.running += 1;
+    batches.total += files.length;
+    setProgress({ done: batches.done, total: batches.total });
     setProcessing(true);
     try {
-      const { assets, failed } = await importPhotoBatch(files, { sheetName: sheetNameRef.current });
+      const { assets, failed } = await importPhotoBatch(files, {
+        sheetName: sheetNameRef.current,
+        onProgress: () => {
+          batches.done += 1;
+          setProgress({ done: batches.done, total: batches.total });
+        },
+      });
       changeGallery((current) => [...current, ...assets]);
       if (failed.length > 0) {
         window.alert(`These files could not be read as photos and were skipped: ${failed.join(', ')}`);
       }
     } finally {
+      batches.running -= 1;
       setProcessing(false);
     }
   }, [changeGallery]);
 
   const clearGallery = useCallback(async () => {
-    if (await askYesNo('Clear all processed photos?')) changeGallery(() => []);
+    if (!(await askYesNo('Clear all processed photos?'))) return;
+    const cleared = galleryRef.current;
+    changeGallery(() => []);
+    releasePhotoUrls(cleared);
   }, [changeGallery]);
 
   const applyPhotoAdjustment = useCallback(async (adjustment) => {
@@ -158,15 +186,22 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
       window.alert(`"${photo.name}" could not be adjusted: ${error?.message ?? error}`);
       return;
     }
-    changeGallery((current) => current.map((p) => (p.id === photo.id
-      ? { ...p, preview: rendered.dataUrl, status: PHOTO_STATUS.detected }
-      : p)));
+    // Until the adjusted photo is on disk, the page holds it; once written, its path does.
+    const adjusted = {
+      preview: URL.createObjectURL(rendered.jpeg),
+      thumbnail: URL.createObjectURL(rendered.thumbnail),
+      status: PHOTO_STATUS.detected,
+    };
+    changeGallery((current) => current.map((p) => (p.id === photo.id ? { ...p, ...adjusted } : p)));
+    releasePhotoUrls([{ preview: photo.preview, thumbnail: photo.thumbnail }]);
     setAdjustingId(null);
 
-    saveAdjustedPhoto(photo, rendered.bytes, { sheetName: sheetNameRef.current })
+    saveAdjustedPhoto(photo, rendered.jpeg, { sheetName: sheetNameRef.current })
       .then((path) => {
-        if (path === photo.savedPath) return;
-        changeGallery((current) => current.map((p) => (p.id === photo.id ? { ...p, savedPath: path } : p)));
+        changeGallery((current) => current.map((p) => (p.id === photo.id && p.preview === adjusted.preview
+          ? { ...p, savedPath: path, preview: null }
+          : p)));
+        releasePhotoUrls([{ preview: adjusted.preview }]);
       })
       .catch((error) => console.warn('Disk save during adjust:', error));
   }, [adjustingId, changeGallery]);
@@ -219,6 +254,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
             <PhotoView
               onDropPhotos={autoCropPhoto}
               processing={processing}
+              progress={progress}
               gallery={gallery}
               onClearGallery={clearGallery}
               onAdjust={setAdjustingId}

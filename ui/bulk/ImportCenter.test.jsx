@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import * as XLSX from 'xlsx';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import ImportCenter from './ImportCenter.jsx';
+import { photoPicture } from '../model/recordPhoto.js';
 
 let alerts;
 beforeEach(() => {
@@ -122,8 +123,10 @@ test('a saved spreadsheet reloads with the photos of its dataset folder', async 
     { name: 'P0.jpg', status: 'Disk Loaded', idMatched: 'P0', savedPath: `${root}/Photos/Class 10/P0.jpg` },
     { name: 'P1.webp', status: 'Disk Loaded', idMatched: 'P1', savedPath: `${root}/Photos/Class 10/P1.webp` },
   ]);
-  expect(photos[0].preview).toBe('data:image/jpeg;base64,AQID');
-  expect(photos[1].originalUrl).toBe('data:image/jpeg;base64,BA==');
+  // Reloaded photos are held by their path; their picture is read from the file when needed.
+  expect(photos.map(({ preview, originalUrl }) => [preview, originalUrl])).toEqual([[null, null], [null, null]]);
+  await expect(photoPicture(photos[0])).resolves.toBe('data:image/jpeg;base64,AQID');
+  await expect(photoPicture(photos[1])).resolves.toBe('data:image/webp;base64,BA==');
   expect(screen.getByText('Saved to Data Folder')).toBeTruthy();
 
   // The gallery shows reloaded photos as centred and on disk.
@@ -141,7 +144,9 @@ test('without a dataset folder every photo directly in "Photos" is taken', async
   const { onPhotosLoaded } = mount();
   fireEvent.change(await screen.findByRole('combobox'), { target: { value: 'list.csv' } });
   await waitFor(() => expect(onPhotosLoaded).toHaveBeenCalled());
-  expect(onPhotosLoaded.mock.calls[0][0][0]).toMatchObject({ name: 'Asha.PNG', preview: 'data:image/png;base64,AQ==' });
+  const [photo] = onPhotosLoaded.mock.calls[0][0];
+  expect(photo).toMatchObject({ name: 'Asha.PNG', savedPath: `${root}/Photos/Asha.PNG` });
+  await expect(photoPicture(photo)).resolves.toBe('data:image/png;base64,AQ==');
 });
 
 test('a saved file deleted since the list was read is reported with its full path', async () => {

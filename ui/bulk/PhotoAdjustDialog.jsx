@@ -59,7 +59,7 @@ export default function PhotoAdjustDialog({ photo, onCancel, onApply }) {
             onTouchMove={(event) => moveDrag(event.touches[0].clientX, event.touches[0].clientY)}
             onTouchEnd={endDrag}
           >
-            <img src={photo.originalUrl || photo.preview} alt={photo.name} draggable={false} style={imageStyle} />
+            <img src={photo.originalUrl || photo.preview || photo.thumbnail} alt={photo.name} draggable={false} style={imageStyle} />
             <div className="import-crop-oval" />
             <span className="import-crop-hint"><Move size={12} /> Click & Drag to Position</span>
           </div>

@@ -9,7 +9,9 @@ function PhotoCard({ photo, onAdjust }) {
   return (
     <div className="import-photo-card" data-photo-name={photo.name}>
       <div className="import-photo-frame">
-        <img src={photo.preview} alt="face" />
+        {(photo.thumbnail || photo.preview) && (
+          <img src={photo.thumbnail || photo.preview} alt="face" loading="lazy" decoding="async" />
+        )}
         <div className="import-photo-sweep" />
         <span className={`import-status-chip ${detected ? 'detected' : 'centered'}`}>
           {detected ? <><Check size={12} /> DETECTED</> : <><CircleAlert size={12} /> CENTERED</>}
@@ -32,7 +34,7 @@ function PhotoCard({ photo, onAdjust }) {
   );
 }
 
-export default function PhotoView({ onDropPhotos, processing, gallery, onClearGallery, onAdjust }) {
+export default function PhotoView({ onDropPhotos, processing, progress, gallery, onClearGallery, onAdjust }) {
   const { getRootProps, getInputProps, isDragActive } = useDropzone({
     accept: PHOTO_ZONE_ACCEPT,
     multiple: true,
@@ -53,7 +55,18 @@ export default function PhotoView({ onDropPhotos, processing, gallery, onClearGa
         <div className="import-processing" role="status">
           <div className="import-spinner" />
           <p>AI is processing your images...</p>
-          <div className="import-progress"><div className="import-progress-fill" /></div>
+          {progress?.total > 0 && (
+            <p className="import-progress-count">{progress.done} / {progress.total}</p>
+          )}
+          <div
+            className="import-progress"
+            role="progressbar"
+            aria-valuemin={0}
+            aria-valuemax={progress?.total ?? 0}
+            aria-valuenow={progress?.done ?? 0}
+          >
+            <div className="import-progress-fill" style={progress?.total > 0 ? { width: `${(100 * progress.done) / progress.total}%`, animation: 'none' } : undefined} />
+          </div>
         </div>
       )}
 

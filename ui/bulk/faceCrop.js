@@ -10,8 +10,12 @@ export const FACE_HEIGHT_RATIO = 0.28;
 export const FACE_TOP_RATIO = 0.24;
 export const DETECTION_MAX_SIDE = 800;
 export const DETECTION_TIMEOUT_MS = 2000;
-// Faces whose centre lies in the lower 40 % are usually people behind the subject or prints.
-export const PREFERRED_CENTRE_RATIO = 0.6;
+// How much a face's distance from the photo's centre counts against its size: a face in a
+// corner weighs half of an equally large face in the middle.
+export const CENTRE_WEIGHT = 0.5;
+// Thumbnails the gallery shows: the output at a fifth.
+export const THUMBNAIL_WIDTH = 240;
+export const THUMBNAIL_HEIGHT = 320;
 
 // The size of the copy that detection runs on: at most 800 pixels on its longer side.
 export function detectionWorkSize(width, height) {
@@ -21,19 +25,23 @@ export function detectionWorkSize(width, height) {
   return { k, width: Math.round(width * k), height: Math.round(height * k) };
 }
 
-// Large faces near the top win: width times height, less 20 times the top edge.
-export function faceScore(rect) {
-  return rect.width * rect.height - 20 * rect.y;
-}
-
-// The face to frame among the detector's rectangles (work pixels), or null for none.
-export function chooseFace(rects, workHeight) {
-  if (!rects || rects.length === 0) return null;
-  const upper = rects.filter((r) => r.y + r.height / 2 < PREFERRED_CENTRE_RATIO * workHeight);
-  const candidates = upper.length > 0 ? upper : rects;
-  let best = candidates[0];
-  for (const rect of candidates) {
-    if (faceScore(rect) > faceScore(best)) best = rect;
+// The face to frame among those found on a `width` by `height` picture (all in the same
+// pixels), or null for none: the largest, most central face wins. Of equal weights the
+// first listed is kept.
+export function chooseFace(faces, width, height) {
+  if (!faces || faces.length === 0) return null;
+  const halfDiagonal = Math.hypot(width, height) / 2;
+  let best = null;
+  let bestWeight = -Infinity;
+  for (const face of faces) {
+    const dx = face.x + face.width / 2 - width / 2;
+    const dy = face.y + face.height / 2 - height / 2;
+    const offCentre = Math.min(1, Math.hypot(dx, dy) / halfDiagonal);
+    const weight = face.width * face.height * (1 - CENTRE_WEIGHT * offCentre);
+    if (weight > bestWeight) {
+      best = face;
+      bestWeight = weight;
+    }
   }
   return best;
 }

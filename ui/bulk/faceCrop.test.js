@@ -26,22 +26,15 @@ describe('detection copy', () => {
 });
 
 describe('chooseFace', () => {
+  // An 800 by 600 picture; its centre is (400, 300).
   test.each([
-    ['no rectangles', [], null],
-    ['the largest face, less 20 times its top', [rect(0, 0, 50, 50), rect(0, 10, 60, 60)], 1],
-    // 60*60 - 20*100 = 1600 loses to 50*50 - 0 = 2500.
-    ['a high face beats a slightly larger low one', [rect(0, 100, 60, 60), rect(0, 0, 50, 50)], 1],
-    ['a face centred in the lower 40 % is passed over', [rect(0, 500, 200, 200), rect(0, 100, 40, 40)], 1],
-    ['all faces low: the best of them', [rect(0, 500, 40, 40), rect(0, 520, 90, 90)], 1],
-    ['equal scores: the first listed', [rect(10, 0, 50, 50), rect(90, 0, 50, 50)], 0],
-  ])('%s', (_, rects, expected) => {
-    expect(chooseFace(rects, 800)).toBe(expected === null ? null : rects[expected]);
-  });
-
-  test('a centre exactly on the 60 % line counts as low', () => {
-    const upper = rect(0, 440, 40, 40); // centre 460, above the line at 480
-    const atLine = rect(0, 460, 40, 40); // centre 480, on the line
-    expect(chooseFace([atLine, upper], 800)).toBe(upper);
+    ['no faces', [], null],
+    ['the larger of two faces equally far from the centre', [rect(100, 250, 60, 60), rect(640, 250, 80, 80)], 1],
+    ['a central face over a slightly larger one in a corner', [rect(0, 0, 110, 110), rect(360, 250, 100, 100)], 1],
+    ['a much larger face even off centre', [rect(360, 250, 40, 40), rect(0, 0, 200, 200)], 1],
+    ['equal weights: the first listed', [rect(100, 250, 60, 60), rect(640, 250, 60, 60)], 0],
+  ])('%s', (_, faces, expected) => {
+    expect(chooseFace(faces, 800, 600)).toBe(expected === null ? null : faces[expected]);
   });
 });
 

@@ -1,14 +1,17 @@
 // Dropped photos become 1200 by 1600 JPEG portraits framed around the detected face, saved
 // into the "Photos" working folder (in the dataset's subfolder when a spreadsheet was
-// imported on this visit) and made into gallery entries (`PhotoAsset`).
+// imported on this visit) and made into gallery entries (`PhotoAsset`). The work itself runs
+// in the photo workers (photoWorkerPool.js).
 import { fs } from '../platform/index.js';
-import { bytesToBase64, imageMimeType } from '../model/readFileAsDataUrl.js';
+import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { sanitizeBaseName } from './spreadsheetImport.js';
-import { cropPlacement, JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH } from './faceCrop.js';
+import { JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH } from './faceCrop.js';
 import { adjustedCentre, adjustedDrawSize } from './photoAdjustment.js';
-import { detectFace } from './faceDetection.js';
 import { mapWithLimit } from './mapWithLimit.js';
+import { newPhotoId } from './photoId.js';
+import { photoWorkerCount, photoWorkerPool } from './photoWorkerPool.js';
+import { canvasToJpeg, createCanvas, thumbnailOf } from './photoPipeline.js';
 
 export const PHOTO_STATUS = Object.freeze({
   detected: 'AI Detected',
@@ -31,82 +34,10 @@ export function isDroppablePhoto(file) {
   return String(file.type ?? '').startsWith('image/') || /\.(jpe?g|png)$/i.test(file.name ?? '');
 }
 
-// How many photos are decoded, searched and cropped at a time: enough to keep the machine's
-// cores busy, few enough that a batch of hundreds keeps memory flat.
-export function photoConcurrency() {
-  const cores = globalThis.navigator?.hardwareConcurrency || 4;
-  return Math.max(2, Math.min(cores, 8));
-}
-
-// The blob's bytes and its data URL. The base64 text is built here in slices, which is
-// several times faster than a file reader's round trip for photos of a few megabytes.
-async function bytesAndDataUrl(blob, type) {
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  return { bytes, dataUrl: `data:${type};base64,${bytesToBase64(bytes)}` };
-}
-
-// A file dropped without an image type still gets an image data URL, by its extension.
+// A file dropped without an image type still gets an image type, by its extension.
 function imageBlobOf(file) {
   if (String(file.type).startsWith('image/')) return file;
   return new Blob([file], { type: imageMimeType(file.name, true) });
-}
-
-async function decodeImage(blob) {
-  try {
-    const bitmap = await createImageBitmap(blob);
-    return { image: bitmap, width: bitmap.width, height: bitmap.height, release: () => bitmap.close() };
-  } catch {
-    // Formats the bitmap decoder refuses may still load as a picture element.
-    const url = URL.createObjectURL(blob);
-    try {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      return { image, width: image.naturalWidth, height: image.naturalHeight, release: () => {} };
-    } finally {
-      URL.revokeObjectURL(url);
-    }
-  }
-}
-
-function createOutputCanvas() {
-  const canvas = document.createElement('canvas');
-  canvas.width = OUTPUT_WIDTH;
-  canvas.height = OUTPUT_HEIGHT;
-  const context = canvas.getContext('2d');
-  context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = 'high';
-  context.fillStyle = OUTPUT_BACKGROUND;
-  context.fillRect(0, 0, OUTPUT_WIDTH, OUTPUT_HEIGHT);
-  return { canvas, context };
-}
-
-// The output as JPEG bytes and as the data URL the gallery shows; the canvas is freed.
-async function encodeOutput(canvas) {
-  const blob = await new Promise((resolve, reject) => {
-    canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('the photo could not be encoded'))), 'image/jpeg', JPEG_QUALITY);
-  });
-  canvas.width = 0;
-  canvas.height = 0;
-  return bytesAndDataUrl(blob, 'image/jpeg');
-}
-
-// Reads, decodes, searches and crops one photo. Rejects when the file is not a readable image.
-export async function processPhotoFile(file, { detect = detectFace } = {}) {
-  const blob = imageBlobOf(file);
-  const [original, decoded] = await Promise.all([bytesAndDataUrl(blob, blob.type), decodeImage(blob)]);
-  const originalUrl = original.dataUrl;
-  try {
-    const face = await detect(decoded.image, decoded.width, decoded.height);
-    const place = cropPlacement(decoded.width, decoded.height, face);
-    const { canvas, context } = createOutputCanvas();
-    context.drawImage(decoded.image, place.x, place.y, place.width, place.height);
-    decoded.release();
-    const { bytes, dataUrl } = await encodeOutput(canvas);
-    return { originalUrl, preview: dataUrl, jpegBytes: bytes, face };
-  } finally {
-    decoded.release();
-  }
 }
 
 // The folder parts of the processed photos: "Photos", then the spreadsheet's base name when
@@ -127,9 +58,15 @@ async function ensureFolder(path) {
   if (!(await fs.exists(path))) await fs.mkdir(path, { recursive: true });
 }
 
-// Writes a processed photo; gives its full path, or null when it could not be written.
-export async function savePhotoJpeg(bytes, { sheetName, baseName, now = Date.now() }) {
+async function bytesOf(data) {
+  return data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data;
+}
+
+// Writes a processed photo (a JPEG Blob or its bytes); gives its full path, or null when it
+// could not be written.
+export async function savePhotoJpeg(data, { sheetName, baseName, now = Date.now() }) {
   try {
+    const bytes = await bytesOf(data);
     const folderParts = photoFolderParts(sheetName);
     await ensureFolder(await workingFolder(WORKING_SUBFOLDERS.photos));
     const folder = await workingFolder(...folderParts);
@@ -144,32 +81,65 @@ export async function savePhotoJpeg(bytes, { sheetName, baseName, now = Date.now
   }
 }
 
-// Processes a batch a few photos at a time. Each finished photo becomes a `PhotoAsset`;
-// the list comes back in the order the photos finished. A file that is not a readable image
-// is left out and named in `failed`, so the batch always ends.
-export async function importPhotoBatch(files, { sheetName = '', concurrency = photoConcurrency(), detect } = {}) {
+// A picture held by the page as an address its elements can show. Object URLs hold the
+// bytes once, outside the script's heap; they are given back with `releasePhotoUrls`.
+function pictureUrl(blob) {
+  return URL.createObjectURL(blob);
+}
+
+// Gives back the pictures of photos that are gone from the gallery and the root.
+export function releasePhotoUrls(photos) {
+  for (const photo of photos ?? []) {
+    for (const url of [photo.preview, photo.originalUrl, photo.thumbnail]) {
+      if (typeof url === 'string' && url.startsWith('blob:')) URL.revokeObjectURL(url);
+    }
+  }
+}
+
+// The gallery entry of a processed photo. A photo saved to disk is held as its path and its
+// thumbnail only (whoever needs the full picture reads the file); one that could not be
+// saved keeps its processed JPEG in memory as `preview`.
+export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName }) {
+  return {
+    id: newPhotoId(),
+    name: file.name,
+    preview: savedPath ? null : pictureUrl(jpeg),
+    thumbnail: pictureUrl(thumbnail),
+    originalUrl: pictureUrl(file),
+    status: face ? PHOTO_STATUS.detected : PHOTO_STATUS.fallback,
+    idMatched: baseName,
+    savedPath,
+  };
+}
+
+// Processes a batch in the photo workers; at most twice as many photos as there are workers
+// are under way (processed and waiting to be written), so a batch of thousands keeps memory
+// flat. Each finished photo becomes a `PhotoAsset`; the list comes back in the order the
+// photos finished. A file that is not a readable picture is left out and named in `failed`,
+// so the batch always ends. `onProgress(done, total)` follows every finished file.
+export async function importPhotoBatch(files, { sheetName = '', pool = photoWorkerPool(), onProgress } = {}) {
+  const list = Array.from(files);
   const assets = [];
   const failed = [];
-  await mapWithLimit(files, concurrency, async (file, position) => {
-    let processed;
+  let done = 0;
+  const lanes = Math.max(2, photoWorkerCount() * 2);
+  await mapWithLimit(list, lanes, async (file) => {
     try {
-      processed = await processPhotoFile(file, { detect });
-    } catch (error) {
-      console.error('Photo Import: could not read', file.name, error);
-      failed.push(file.name);
-      return;
+      let processed;
+      try {
+        processed = await pool.crop(imageBlobOf(file));
+      } catch (error) {
+        console.error('Photo Import: could not read', file.name, error);
+        failed.push(file.name);
+        return;
+      }
+      const baseName = photoBaseName(file.name);
+      const savedPath = await savePhotoJpeg(processed.jpeg, { sheetName, baseName });
+      assets.push(photoAsset({ file, ...processed, savedPath, baseName }));
+    } finally {
+      done += 1;
+      onProgress?.(done, list.length);
     }
-    const baseName = photoBaseName(file.name);
-    const savedPath = await savePhotoJpeg(processed.jpegBytes, { sheetName, baseName });
-    assets.push({
-      id: Date.now() + position,
-      name: file.name,
-      preview: processed.preview,
-      originalUrl: processed.originalUrl,
-      status: processed.face ? PHOTO_STATUS.detected : PHOTO_STATUS.fallback,
-      idMatched: baseName,
-      savedPath,
-    });
   });
   return { assets, failed };
 }
@@ -184,27 +154,53 @@ function loadPicture(source) {
   });
 }
 
-// Renders a photo again from its original with the crop dialog's zoom, turn and offset.
+// The full picture the crop dialog starts from: the dropped original, else the processed
+// photo, else the saved file (a photo reloaded from disk, or one held by its path only).
+async function adjustmentSource(photo) {
+  const url = photo.originalUrl || photo.preview;
+  if (url) return { url, release: () => {} };
+  if (!photo.savedPath) throw new Error('the photo has no picture to adjust');
+  const bytes = await fs.readFile(photo.savedPath);
+  const blobUrl = URL.createObjectURL(new Blob([bytes], { type: imageMimeType(photo.savedPath, true) }));
+  return { url: blobUrl, release: () => URL.revokeObjectURL(blobUrl) };
+}
+
+// Renders a photo again from its original with the crop dialog's zoom, turn and offset:
+// the 1200 by 1600 JPEG and its thumbnail, as Blobs.
 export async function renderAdjustedPhoto(photo, { zoom, rotation, offset }) {
-  const image = await loadPicture(photo.originalUrl || photo.preview);
-  const { canvas, context } = createOutputCanvas();
+  const source = await adjustmentSource(photo);
+  let image;
+  try {
+    image = await loadPicture(source.url);
+  } finally {
+    source.release();
+  }
+  const canvas = createCanvas(OUTPUT_WIDTH, OUTPUT_HEIGHT);
+  const context = canvas.getContext('2d');
+  context.imageSmoothingQuality = 'high';
+  context.fillStyle = OUTPUT_BACKGROUND;
+  context.fillRect(0, 0, OUTPUT_WIDTH, OUTPUT_HEIGHT);
   const centre = adjustedCentre(offset);
   const size = adjustedDrawSize(image.naturalWidth, image.naturalHeight, zoom);
   context.translate(centre.x, centre.y);
   context.rotate((rotation * Math.PI) / 180);
   context.drawImage(image, -size.width / 2, -size.height / 2, size.width, size.height);
-  return encodeOutput(canvas);
+  const jpeg = await canvasToJpeg(canvas, JPEG_QUALITY);
+  const thumbnail = await thumbnailOf(canvas, OUTPUT_WIDTH, OUTPUT_HEIGHT);
+  canvas.width = 0;
+  canvas.height = 0;
+  return { jpeg, thumbnail };
 }
 
 // Where an adjusted photo is written: over its own saved file (as a ".jpg" beside it when
 // it was saved under another extension), else where the automatic crop would have put it.
-export async function saveAdjustedPhoto(photo, bytes, { sheetName }) {
+export async function saveAdjustedPhoto(photo, jpeg, { sheetName }) {
   if (photo.savedPath) {
     const path = photo.savedPath.replace(LAST_EXTENSION, '') + '.jpg';
-    await fs.writeFile(path, bytes);
+    await fs.writeFile(path, await bytesOf(jpeg));
     return path;
   }
-  const path = await savePhotoJpeg(bytes, { sheetName, baseName: photoBaseName(photo.name) });
+  const path = await savePhotoJpeg(jpeg, { sheetName, baseName: photoBaseName(photo.name) });
   if (!path) throw new Error('the adjusted photo could not be written');
   return path;
 }

@@ -1,10 +1,13 @@
 // The spreadsheets kept in the "Data" working folder: the copy of every dropped spreadsheet,
 // the list the page offers for reloading, and the photos processed for a reloaded one.
 import { fs } from '../platform/index.js';
-import { readFileAsDataUrl } from '../model/readFileAsDataUrl.js';
+import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { isSavedDataFileName, sanitizeBaseName } from './spreadsheetImport.js';
 import { PHOTO_STATUS } from './photoImport.js';
+import { mapWithLimit } from './mapWithLimit.js';
+import { newPhotoId } from './photoId.js';
+import { photoWorkerCount, photoWorkerPool } from './photoWorkerPool.js';
 
 const SAVED_PHOTO_FILE = /\.(png|jpe?g|webp)$/i;
 const LAST_EXTENSION = /\.[^./]+$/;
@@ -72,28 +75,42 @@ async function savedPhotoFolderParts(fileName) {
   return (await fs.exists(await workingFolder(...photos))) ? photos : null;
 }
 
-// The photos saved for a spreadsheet as gallery entries, read one after another so a large
-// folder never sits in memory twice. Null when there is no folder or no photo in it.
-export async function readSavedPhotos(fileName) {
+// The photos saved for a spreadsheet as gallery entries, in the order of the listing. Each is
+// held as its path and a small thumbnail made in the photo workers; whoever needs the full
+// picture reads the file. Null when there is no folder or no photo in it.
+export async function readSavedPhotos(fileName, { pool = photoWorkerPool() } = {}) {
   const folderParts = await savedPhotoFolderParts(fileName);
   if (!folderParts) return null;
   const names = (await fs.readDir(await workingFolder(...folderParts)))
     .filter((entry) => entry.isFile && SAVED_PHOTO_FILE.test(entry.name))
     .map((entry) => entry.name);
   if (names.length === 0) return null;
-  const photos = [];
-  for (const [position, name] of names.entries()) {
+  const photos = new Array(names.length);
+  await mapWithLimit(names, Math.max(2, photoWorkerCount() * 2), async (name, position) => {
     const path = await workingFolder(...folderParts, name);
-    const dataUrl = await readFileAsDataUrl(path);
-    photos.push({
-      id: Date.now() + position,
+    photos[position] = {
+      id: newPhotoId(),
       name,
-      preview: dataUrl,
-      originalUrl: dataUrl,
+      preview: null,
+      thumbnail: await savedThumbnail(path, pool),
+      originalUrl: null,
       status: PHOTO_STATUS.diskLoaded,
       idMatched: name.replace(LAST_EXTENSION, '').trim(),
       savedPath: path,
-    });
-  }
+    };
+  });
   return photos;
+}
+
+// The gallery's thumbnail of a saved photo, or null when the file cannot be read as a picture
+// here (the photo is still listed and found by its path).
+async function savedThumbnail(path, pool) {
+  try {
+    const bytes = await fs.readFile(path);
+    const { thumbnail } = await pool.thumbnail(new Blob([bytes], { type: imageMimeType(path, true) }));
+    return URL.createObjectURL(thumbnail);
+  } catch (error) {
+    console.warn('Photo reload: no thumbnail for', path, error?.message ?? error);
+    return null;
+  }
 }

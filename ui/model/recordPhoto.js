@@ -96,6 +96,20 @@ export function matchImportedPhoto(candidate, photos, variant = GENERATOR_VARIAN
   return null;
 }
 
+/**
+ * The picture of an imported photo as the renderers take it: its `preview` while the page
+ * holds it (a data URL, or an object URL of this window), else the data URL of its saved
+ * file. Photos saved to disk are held by their path only, so that thousands of them fit in
+ * memory. Null when neither gives a picture.
+ */
+export async function photoPicture(photo) {
+  if (!photo || typeof photo !== 'object') return null;
+  if (typeof photo.preview === 'string' && photo.preview !== '') return photo.preview;
+  if (typeof photo.savedPath !== 'string' || photo.savedPath === '') return null;
+  if (!(await optional(fs.exists(photo.savedPath)))) return null;
+  return optional(readFileAsDataUrl(photo.savedPath, true));
+}
+
 /** The file names tried in each photo folder for a candidate; names that would leave the folder are left out. */
 export function photoFileNames(candidate, variant = GENERATOR_VARIANT) {
   const base = nameBase(variant === PRINT_VARIANT ? lastPathPart(candidate) : candidate);
@@ -169,7 +183,8 @@ export function createFindRecordPhoto({
         }
       }
       const photo = matchImportedPhoto(candidate, photos, variant);
-      if (photo && photo.preview) return photo.preview;
+      const picture = await photoPicture(photo);
+      if (picture) return picture;
       const names = photoFileNames(candidate, variant);
       if (names.length === 0) continue;
       for (const folder of await existingFolders()) {

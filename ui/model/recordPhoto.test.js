@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import {
-  bareBase, createFindRecordPhoto, nameBase, photoCandidates, photoFileNames,
+  bareBase, createFindRecordPhoto, nameBase, photoCandidates, photoFileNames, photoPicture,
 } from './recordPhoto.js';
 import { datasetNameOf } from './datasetName.js';
 
@@ -61,6 +61,20 @@ describe('findRecordPhoto', () => {
     const find = createFindRecordPhoto({ variant: 'print', photos: [{ name: 'STU-101.JPG', preview: 'data:image/jpeg;base64,IMPORTED' }] });
     await expect(find({ plix_id: 'rec_s_0', Photo: 'STU-101.jpg' })).resolves.toBe('data:image/jpeg;base64,IMPORTED');
     expect(fake.pluginCalls ?? []).not.toContainEqual(expect.objectContaining({ operation: 'plugin:fs|exists' }));
+  });
+
+  test('an imported photo held by its saved path is read from that file, wherever it is', async () => {
+    const saved = `${PHOTOS}/Class 10/Rahul.jpg`;
+    fakeWith({ [saved]: JPEG, [`${PHOTOS}/Rahul.jpg`]: PNG });
+    const photos = [{ name: 'Rahul.JPG', idMatched: 'Rahul', preview: null, thumbnail: 'blob:thumb', savedPath: saved }];
+    for (const variant of ['generator', 'print']) {
+      const find = createFindRecordPhoto({ variant, photos });
+      await expect(find({ plix_id: 'rec_other_0', Name: 'Rahul' })).resolves.toBe(dataUrl('image/jpeg', JPEG));
+    }
+    // A photo held in memory answers with its own picture, as before.
+    await expect(photoPicture({ preview: 'blob:held', savedPath: saved })).resolves.toBe('blob:held');
+    // A saved file removed since: the search goes on to the folders.
+    await expect(photoPicture({ preview: null, savedPath: `${PHOTOS}/gone.jpg` })).resolves.toBeNull();
   });
 
   test('a mapped "101.0" finds Photos/<dataset>/101.jpg', async () => {

@@ -6,11 +6,28 @@ export const PROJECT_STATE_PREFIX = 'plix_default_';
 const isList = (value) => Array.isArray(value);
 const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
+// Object URLs of imported pictures live only as long as the window: the stored list keeps
+// every photo's name, match and path, and a restart reads the pictures from their files.
+const isWindowPictureUrl = (value) => typeof value === 'string' && value.startsWith('blob:');
+function storablePhotos(photos) {
+  return photos.map((photo) => {
+    if (!photo || typeof photo !== 'object') return photo;
+    const stored = { ...photo };
+    for (const key of ['preview', 'originalUrl', 'thumbnail']) {
+      if (isWindowPictureUrl(stored[key])) stored[key] = null;
+    }
+    return stored;
+  });
+}
+
 // Restore order; `state` names the root's piece of state, `label` what the user is told.
 export const PROJECT_STATE_ITEMS = Object.freeze([
   { name: 'imported_data', state: 'records', empty: () => [], accepts: isList, label: 'imported records' },
   { name: 'saved_design', state: 'design', empty: () => null, accepts: isPlainObject, label: 'current design' },
-  { name: 'imported_photos', state: 'photos', empty: () => [], accepts: isList, label: 'imported photos' },
+  {
+    name: 'imported_photos', state: 'photos', empty: () => [], accepts: isList, label: 'imported photos',
+    toStored: storablePhotos,
+  },
   { name: 'field_map', state: 'fieldMap', empty: () => ({}), accepts: isPlainObject, label: 'field map' },
   { name: 'custom_fields', state: 'customFields', empty: () => [], accepts: isList, label: 'custom fields' },
 ]);
@@ -77,7 +94,8 @@ export function readProjectState(storage) {
  */
 export function writeProjectItem(storage, itemName, value) {
   try {
-    storage.setItem(projectStateKey(itemName), JSON.stringify(value));
+    const toStored = ITEMS_BY_NAME.get(itemName)?.toStored;
+    storage.setItem(projectStateKey(itemName), JSON.stringify(toStored && Array.isArray(value) ? toStored(value) : value));
     return true;
   } catch {
     return false;

@@ -2,6 +2,7 @@ import { describe, expect, test, vi } from 'vitest';
 import {
   createRefusedWriteNotice,
   projectStateKey,
+  readProjectItem,
   readProjectState,
   refusedWriteMessage,
   writeProjectItem,
@@ -75,6 +76,20 @@ describe('writes', () => {
     const storage = memoryStorage();
     expect(writeProjectItem(storage, 'field_map', { name: 'Full Name', 17: 'Class' })).toBe(true);
     expect(storage.map.get('plix_default_field_map')).toBe('{"17":"Class","name":"Full Name"}');
+  });
+
+  test('imported photos are stored without the window\'s object URLs, keeping name, match and path', () => {
+    const storage = memoryStorage();
+    const photo = {
+      id: 7, name: 'Rahul.JPG', idMatched: 'Rahul', status: 'AI Detected', savedPath: '/d/Photos/Rahul.jpg',
+      preview: null, thumbnail: 'blob:x/1', originalUrl: 'blob:x/2',
+    };
+    const legacy = { id: 8, name: 'Old.jpg', preview: 'data:image/jpeg;base64,AAAA', savedPath: null };
+    expect(writeProjectItem(storage, 'imported_photos', [photo, legacy])).toBe(true);
+    expect(readProjectItem(storage, 'imported_photos')).toEqual([
+      { ...photo, thumbnail: null, originalUrl: null },
+      legacy,
+    ]);
   });
 
   test('a refused write reports false and keeps the older stored value whole', () => {

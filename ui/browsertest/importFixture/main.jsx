@@ -3,7 +3,8 @@
 import { createRoot } from 'react-dom/client';
 import { installFakePlatform } from '../../platform/testing.js';
 import ImportCenter from '../../bulk/ImportCenter.jsx';
-import { detectFace } from '../../bulk/faceDetection.js';
+import { findFaces, prepareFaceFinder } from '../../bulk/faceFinder.js';
+import { decodePicture, locateFace } from '../../bulk/photoPipeline.js';
 import { cropPlacement } from '../../bulk/faceCrop.js';
 import '../../index.css';
 
@@ -14,7 +15,14 @@ const fixture = {
   dataLoadedCalls: 0,
   photosLoadedCalls: 0,
   alerts: [],
-  detectFace,
+  findFaces,
+  // The face the import frames in a picture file, and where the crop puts the photo.
+  async frame(blob) {
+    const decoded = await decodePicture(blob);
+    const face = await locateFace(decoded.image, decoded.width, decoded.height, { findFaces, prepare: prepareFaceFinder });
+    decoded.release();
+    return { face, width: decoded.width, height: decoded.height, place: cropPlacement(decoded.width, decoded.height, face) };
+  },
   cropPlacement,
 };
 window.importFixture = fixture;

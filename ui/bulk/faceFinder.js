@@ -1,0 +1,85 @@
+// Finds faces with the tiny face detector of face-api, on TensorFlow's WebAssembly backend.
+// The model weights and the WebAssembly files ship inside the installed packages and are
+// bundled with the program, so nothing is fetched from outside. Works the same in the page
+// and in a photo worker: it is given pixels, never a canvas or an element.
+import manifest from '@vladmandic/face-api/model/tiny_face_detector_model-weights_manifest.json';
+import weightsUrl from '@vladmandic/face-api/model/tiny_face_detector_model.bin?url';
+import wasmUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm.wasm?url';
+import wasmSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm-simd.wasm?url';
+import wasmThreadedSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm-threaded-simd.wasm?url';
+
+// The detector's square input, in pixels (a multiple of 32): faces down to about a tenth of
+// the photo's longer side are found, in about a quarter of the time the next size takes.
+export const DETECTOR_INPUT_SIZE = 416;
+// Below this confidence a rectangle is more often a patch of wall, a poster or a pattern
+// than a face.
+export const FACE_SCORE_THRESHOLD = 0.5;
+
+let detector = null;
+
+// A worker has no document: face-api, which looks for one, is told what stands in for it
+// there. Only tensors go in, so no picture element is ever made.
+function workerEnvironment() {
+  const unavailable = () => {
+    throw new Error('not available in a photo worker');
+  };
+  class Unavailable {}
+  return {
+    Canvas: OffscreenCanvas,
+    CanvasRenderingContext2D: globalThis.OffscreenCanvasRenderingContext2D ?? Unavailable,
+    Image: Unavailable,
+    ImageData,
+    Video: Unavailable,
+    createCanvasElement: () => new OffscreenCanvas(1, 1),
+    createImageElement: unavailable,
+    createVideoElement: unavailable,
+    fetch: (...args) => fetch(...args),
+    readFile: unavailable,
+  };
+}
+
+async function loadDetector() {
+  const faceapi = await import('@vladmandic/face-api');
+  const { tf } = faceapi;
+  if (!faceapi.env.isBrowser() && !faceapi.env.isNodejs()) faceapi.env.setEnv(workerEnvironment());
+  tf.setWasmPaths({
+    'tfjs-backend-wasm.wasm': wasmUrl,
+    'tfjs-backend-wasm-simd.wasm': wasmSimdUrl,
+    'tfjs-backend-wasm-threaded-simd.wasm': wasmThreadedSimdUrl,
+  });
+  if (!(await tf.setBackend('wasm'))) throw new Error('the WebAssembly backend could not start');
+  await tf.ready();
+  const response = await fetch(weightsUrl);
+  if (!response.ok) throw new Error(`the face model could not be read (${response.status})`);
+  const weights = tf.io.decodeWeights(await response.arrayBuffer(), manifest[0].weights);
+  const net = new faceapi.TinyFaceDetector();
+  net.loadFromWeightMap(weights);
+  return { faceapi, tf, net };
+}
+
+// Loads the detector once; a failed load is tried again on the next photo.
+export function prepareFaceFinder() {
+  detector ??= loadDetector().catch((error) => {
+    detector = null;
+    throw error;
+  });
+  return detector;
+}
+
+// The faces in `pixels` ({ data: RGBA bytes, width, height }, as a canvas's getImageData
+// gives), as rectangles in those pixels with their confidence, best first.
+export async function findFaces(pixels) {
+  const { faceapi, tf, net } = await prepareFaceFinder();
+  const input = tf.browser.fromPixels(pixels);
+  try {
+    const found = await net.locateFaces(input, new faceapi.TinyFaceDetectorOptions({
+      inputSize: DETECTOR_INPUT_SIZE,
+      scoreThreshold: FACE_SCORE_THRESHOLD,
+    }));
+    return found
+      .map(({ box, score }) => ({ x: box.x, y: box.y, width: box.width, height: box.height, score }))
+      .sort((a, b) => b.score - a.score);
+  } finally {
+    input.dispose();
+  }
+}

@@ -1,0 +1,32 @@
+// A photo worker: processes the photos the page hands it, one at a time, off the page's
+// thread. Each message is { id, kind: 'crop' | 'thumbnail', file }; each answer is
+// { id, result } or { id, error }.
+import { processPhoto, processThumbnail } from './photoPipeline.js';
+import { findFaces, prepareFaceFinder } from './faceFinder.js';
+
+// Whether this worker can draw at all; the page then keeps the work for itself.
+function canDraw() {
+  try {
+    return typeof OffscreenCanvas !== 'undefined' && new OffscreenCanvas(1, 1).getContext('2d') !== null
+      && typeof createImageBitmap === 'function';
+  } catch {
+    return false;
+  }
+}
+
+const drawing = canDraw();
+
+self.onmessage = async ({ data: { id, kind, file } }) => {
+  if (!drawing) {
+    self.postMessage({ id, error: 'no-offscreen-canvas' });
+    return;
+  }
+  try {
+    const result = kind === 'thumbnail'
+      ? await processThumbnail(file)
+      : await processPhoto(file, { findFaces, prepare: prepareFaceFinder });
+    self.postMessage({ id, result });
+  } catch (error) {
+    self.postMessage({ id, error: String(error?.message ?? error) });
+  }
+};

@@ -1,0 +1,135 @@
+// Photo workers, one per core up to a bound, each processing one photo at a time. Where the
+// web view cannot run them (no workers, or workers without OffscreenCanvas), the photos are
+// processed on the page instead, two at a time. Idle workers are ended after a while, so the
+// model they hold does not stay in memory once the import is over.
+import { decodePictureOnPage } from './pictureOnPage.js';
+import { processPhoto, processThumbnail } from './photoPipeline.js';
+
+export const MAX_PHOTO_WORKERS = 8;
+const PAGE_LANES = 2;
+const IDLE_WORKER_MS = 20000;
+
+// How many workers run: the machine's cores, at most eight.
+export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurrency) {
+  return Math.max(1, Math.min(cores || 4, MAX_PHOTO_WORKERS));
+}
+
+function spawnWorker() {
+  return new Worker(new URL('./photoWorker.js', import.meta.url), { type: 'module' });
+}
+
+async function onPage(job) {
+  const { findFaces, prepareFaceFinder } = await import('./faceFinder.js');
+  return job.kind === 'thumbnail'
+    ? processThumbnail(job.file, { decode: decodePictureOnPage })
+    : processPhoto(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
+}
+
+export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage } = {}) {
+  const queue = [];
+  const idle = [];
+  const workers = new Set();
+  let workersUsable = typeof Worker !== 'undefined';
+  let pageLanes = 0;
+  let idleTimer = null;
+
+  function endIdleWorkersLater() {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => {
+      if (queue.length > 0) return;
+      for (const worker of idle.splice(0)) {
+        worker.terminate();
+        workers.delete(worker);
+      }
+    }, IDLE_WORKER_MS);
+  }
+
+  function runOnPage(job) {
+    pageLanes += 1;
+    processOnPage(job).then(job.resolve, job.reject).finally(() => {
+      pageLanes -= 1;
+      pump();
+    });
+  }
+
+  function runOnWorker(worker, job) {
+    worker.onmessage = ({ data }) => {
+      if (data.error === 'no-offscreen-canvas') {
+        // This web view's workers cannot draw: every photo from now on is done on the page.
+        workersUsable = false;
+        worker.terminate();
+        workers.delete(worker);
+        queue.unshift(job);
+      } else {
+        idle.push(worker);
+        if (data.error) job.reject(new Error(data.error));
+        else job.resolve(data.result);
+      }
+      pump();
+    };
+    worker.onerror = (event) => {
+      event.preventDefault?.();
+      worker.terminate();
+      workers.delete(worker);
+      job.reject(new Error(event.message || 'the photo worker stopped'));
+      pump();
+    };
+    worker.postMessage({ id: job.id, kind: job.kind, file: job.file });
+  }
+
+  function pump() {
+    while (queue.length > 0) {
+      if (workersUsable) {
+        let worker = idle.pop();
+        if (!worker && workers.size < size) {
+          try {
+            worker = spawn();
+            workers.add(worker);
+          } catch {
+            workersUsable = false;
+            continue;
+          }
+        }
+        if (!worker) return;
+        runOnWorker(worker, queue.shift());
+      } else {
+        if (pageLanes >= PAGE_LANES) return;
+        runOnPage(queue.shift());
+      }
+    }
+    if (idle.length === workers.size) endIdleWorkersLater();
+  }
+
+  let nextJobId = 0;
+  function submit(kind, file) {
+    return new Promise((resolve, reject) => {
+      nextJobId += 1;
+      queue.push({ id: nextJobId, kind, file, resolve, reject });
+      pump();
+    });
+  }
+
+  return {
+    // { jpeg, thumbnail, face } for a dropped photo; rejects when it is not a readable picture.
+    crop: (file) => submit('crop', file),
+    // { thumbnail } for a picture file already processed.
+    thumbnail: (file) => submit('thumbnail', file),
+    get workerCount() {
+      return workers.size;
+    },
+    close() {
+      clearTimeout(idleTimer);
+      for (const worker of workers) worker.terminate();
+      workers.clear();
+      idle.length = 0;
+    },
+  };
+}
+
+let sharedPool = null;
+
+// The pool every import of this window shares, so two batches never start twice the workers.
+export function photoWorkerPool() {
+  sharedPool ??= createPhotoWorkerPool();
+  return sharedPool;
+}
