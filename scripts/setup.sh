@@ -8,6 +8,8 @@ packages=(
   chromium
   # a public-domain portrait photograph (grace_hopper.jpg) for the photo-import face test
   python-matplotlib-data
+  # real photographs with and without faces (scikit-image's sample data) for the face-finder test
+  python3-skimage
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip

@@ -41,7 +41,7 @@ std::string_view type_of_extension(std::string_view path) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return "application/octet-stream";
   auto ext = name.substr(dot + 1);
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTypes{{
       {"html", "text/html"},
       {"js", "text/javascript"},
       {"mjs", "text/javascript"},
@@ -57,6 +57,8 @@ std::string_view type_of_extension(std::string_view path) {
       {"rtf", "application/rtf"},
       {"svg", "image/svg+xml"},
       {"bin", "application/octet-stream"},
+      // The face finder's WebAssembly: compiled while it streams in only when typed so.
+      {"wasm", "application/wasm"},
   }};
   for (const auto& [known, type] : kTypes) {
     if (ext == known) return type;

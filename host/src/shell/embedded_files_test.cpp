@@ -128,6 +128,7 @@ TEST(ContentType, FollowsTheExtensionTable) {
       {"/a.json", "application/json"},
       {"/a.jsonld", "application/ld+json"},
       {"/a.csv", "text/csv"},
+      {"/a.wasm", "application/wasm"},
       {"/a.ico", "image/vnd.microsoft.icon"},
       {"/a.mp4", "video/mp4"},
       {"/a.rtf", "application/rtf"},
