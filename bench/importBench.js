@@ -1,7 +1,8 @@
 // Import benchmark, one command from the repository root:  node bench/importBench.js
 // Imports a generated 10,000-row .xlsx and crops photos (1200x1600 and 4000x3000) in headless
-// Chromium, printing rows per second, ms per photo, and peak memory of a 500-photo batch
-// against a 50-photo batch.
+// Chromium, printing rows per second, ms per photo one at a time, the wall time per photo of
+// 12-megapixel batches with 1, 4 and 8 photo workers, and peak memory of a 2,000-photo batch
+// against a 200-photo batch.  Counts: node bench/importBench.js [throughput small large]
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -105,20 +106,24 @@ try {
     + `(1200x1600 ${times.medianUprightMs.toFixed(0)} ms, 4000x3000 ${times.medianWideMs.toFixed(0)} ms); `
     + `detection alone median ${times.medianDetectionMs.toFixed(0)} ms (${times.medianDetectionUprightMs.toFixed(0)} / ${times.medianDetectionWideMs.toFixed(0)} ms); faces found ${times.faces}/${times.count}`);
 
-  // Once with the finished photos dropped (the processing itself) and once kept as the
-  // gallery keeps them (each photo's two data URLs stay in memory by design).
-  for (const keep of [false, true]) {
-    const batches = {};
-    for (const count of [50, 500]) {
-      await page.evaluate(() => window.importBench.release());
-      await collectGarbage();
-      batches[count] = await measurePeak(() => page.evaluate(([n, k]) => window.importBench.photoBatch('/portrait.jpg', n, k), [count, keep]));
-      const b = batches[count];
-      console.log(`batch of ${count}${keep ? ', gallery kept' : ', results dropped'}: ${b.msPerPhoto.toFixed(0)} ms per photo; `
-        + `browser memory ${b.baselineMiB.toFixed(0)} → peak ${b.peakMiB.toFixed(0)} MiB (kept data URLs ${keep ? (b.keptBytes / 2 ** 20).toFixed(0) : 0} MiB)`);
-    }
-    console.log(`peak memory 500 vs 50 photos${keep ? ' (gallery kept)' : ' (processing alone)'}: ${(batches[500].peakMiB / batches[50].peakMiB).toFixed(2)}x`);
+  // Throughput of 12-megapixel photos by number of workers, then memory of a small and a
+  // large batch with the gallery kept.
+  const counts = process.argv.slice(2).map(Number).filter((n) => n > 0);
+  const [throughputCount = 200, smallCount = 200, largeCount = 2000] = counts;
+  for (const workers of [1, 4, 8]) {
+    const b = await page.evaluate(([n, w]) => window.importBench.photoBatch('/portrait.jpg', n, w), [throughputCount, workers]);
+    console.log(`${throughputCount} photos of 4000x3000 with ${workers} worker(s): ${b.msPerPhoto.toFixed(0)} ms per photo of wall time (${b.seconds.toFixed(1)} s); faces ${b.faces}/${b.count}`);
+    await page.evaluate(() => window.importBench.release());
   }
+  const peaks = {};
+  for (const count of [smallCount, largeCount]) {
+    await page.evaluate(() => window.importBench.release());
+    await collectGarbage();
+    peaks[count] = await measurePeak(() => page.evaluate(([n]) => window.importBench.photoBatch('/portrait.jpg', n, 8), [count]));
+    const b = peaks[count];
+    console.log(`batch of ${count}, gallery kept: ${b.msPerPhoto.toFixed(0)} ms per photo; browser memory ${b.baselineMiB.toFixed(0)} → peak ${b.peakMiB.toFixed(0)} MiB`);
+  }
+  console.log(`peak memory ${largeCount} vs ${smallCount} photos: ${(peaks[largeCount].peakMiB / peaks[smallCount].peakMiB).toFixed(2)}x`);
 } finally {
   await browser.close();
   await server.close();

@@ -2,8 +2,10 @@
 // of a large workbook, and photos read, searched, cropped and encoded as the page does it.
 import * as XLSX from '../../ui/node_modules/xlsx/xlsx.mjs';
 import { readSpreadsheet } from '../../ui/bulk/spreadsheetImport.js';
-import { importPhotoBatch, processPhotoFile } from '../../ui/bulk/photoImport.js';
-import { detectFace } from '../../ui/bulk/faceDetection.js';
+import { importPhotoBatch } from '../../ui/bulk/photoImport.js';
+import { findFaces, prepareFaceFinder } from '../../ui/bulk/faceFinder.js';
+import { processPhoto } from '../../ui/bulk/photoPipeline.js';
+import { createPhotoWorkerPool } from '../../ui/bulk/photoWorkerPool.js';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -73,20 +75,22 @@ async function photoFiles(portraitUrl, count) {
   ));
 }
 
+// One photo at a time on the page: the cost of each step without workers.
 async function photoTimes(portraitUrl, count) {
   const files = await photoFiles(portraitUrl, count);
+  await prepareFaceFinder();
   const perPhoto = { upright: [], wide: [] };
   const detection = { upright: [], wide: [] };
   let faces = 0;
   for (const [i, file] of files.entries()) {
     const kind = i % 2 ? 'wide' : 'upright';
     const start = performance.now();
-    const result = await processPhotoFile(file, {
-      detect: async (...args) => {
+    const result = await processPhoto(file, {
+      findFaces: async (pixels) => {
         const t = performance.now();
-        const face = await detectFace(...args);
+        const found = await findFaces(pixels);
         detection[kind].push(performance.now() - t);
-        return face;
+        return found;
       },
     });
     perPhoto[kind].push(performance.now() - start);
@@ -105,15 +109,25 @@ async function photoTimes(portraitUrl, count) {
   };
 }
 
-// With `keep`, the finished photos stay referenced as the page's gallery keeps them.
-async function photoBatch(portraitUrl, count, keep) {
-  const files = await photoFiles(portraitUrl, count);
+// The disk write stands in as the host's: the bytes are taken and let go.
+async function discardingSave(jpeg, { baseName }) {
+  await jpeg.arrayBuffer();
+  return `/bench/Photos/${baseName}.jpg`;
+}
+
+// A batch of 12-megapixel photos through `workers` photo workers; the finished gallery stays
+// referenced as the page keeps it.
+async function photoBatch(portraitUrl, count, workers) {
+  const files = (await photoFiles(portraitUrl, count * 2)).filter((_, i) => i % 2 === 1);
+  const pool = createPhotoWorkerPool({ size: workers });
+  // The workers start and load the model before the clock runs, as after the first photo.
+  await Promise.all(files.slice(0, workers).map((file) => pool.crop(file)));
   const start = performance.now();
-  const { assets } = await importPhotoBatch(files);
+  const { assets } = await importPhotoBatch(files, { pool, save: discardingSave });
   const ms = performance.now() - start;
-  window.importBench.gallery = keep ? assets : null;
-  const keptBytes = assets.reduce((sum, a) => sum + a.preview.length + a.originalUrl.length, 0);
-  return { count: assets.length, msPerPhoto: ms / count, keptBytes };
+  pool.close();
+  window.importBench.gallery = assets;
+  return { count: assets.length, msPerPhoto: ms / count, seconds: ms / 1000, faces: assets.filter((a) => a.status === 'AI Detected').length };
 }
 
 function release() {

@@ -117,12 +117,14 @@ export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName })
 // flat. Each finished photo becomes a `PhotoAsset`; the list comes back in the order the
 // photos finished. A file that is not a readable picture is left out and named in `failed`,
 // so the batch always ends. `onProgress(done, total)` follows every finished file.
-export async function importPhotoBatch(files, { sheetName = '', pool = photoWorkerPool(), onProgress } = {}) {
+export async function importPhotoBatch(files, {
+  sheetName = '', pool = photoWorkerPool(), onProgress, save = savePhotoJpeg,
+} = {}) {
   const list = Array.from(files);
   const assets = [];
   const failed = [];
   let done = 0;
-  const lanes = Math.max(2, photoWorkerCount() * 2);
+  const lanes = Math.max(2, (pool.size ?? photoWorkerCount()) * 2);
   await mapWithLimit(list, lanes, async (file) => {
     try {
       let processed;
@@ -134,7 +136,7 @@ export async function importPhotoBatch(files, { sheetName = '', pool = photoWork
         return;
       }
       const baseName = photoBaseName(file.name);
-      const savedPath = await savePhotoJpeg(processed.jpeg, { sheetName, baseName });
+      const savedPath = await save(processed.jpeg, { sheetName, baseName });
       assets.push(photoAsset({ file, ...processed, savedPath, baseName }));
     } finally {
       done += 1;

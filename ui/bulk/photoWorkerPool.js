@@ -114,6 +114,7 @@ export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawn
     crop: (file) => submit('crop', file),
     // { thumbnail } for a picture file already processed.
     thumbnail: (file) => submit('thumbnail', file),
+    size,
     get workerCount() {
       return workers.size;
     },
