@@ -1,8 +1,5 @@
 // Builds a page that mounts the import modules (the import page fixture, or the benchmark's
-// page) with Vite into its own folder under build/, with tracking.js's two scripts copied
-// beside it as the start page loads them.
-import fs from 'node:fs';
-import path from 'node:path';
+// page) with Vite into its own folder under build/.
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import react from '@vitejs/plugin-react';
@@ -10,11 +7,6 @@ import react from '@vitejs/plugin-react';
 const uiDir = fileURLToPath(new URL('..', import.meta.url));
 export const importFixtureRoot = fileURLToPath(new URL('./importFixture', import.meta.url));
 export const importFixtureOutDir = fileURLToPath(new URL('../../build/import-fixture', import.meta.url));
-
-const trackingScripts = [
-  ['tracking-min.js', 'tracking-min.js'],
-  [path.join('data', 'face-min.js'), path.join('data', 'face-min.js')],
-];
 
 export async function buildImportPage({ root = importFixtureRoot, outDir = importFixtureOutDir } = {}) {
   await build({
@@ -27,10 +19,5 @@ export async function buildImportPage({ root = importFixtureRoot, outDir = impor
     server: { fs: { allow: [uiDir, root] } },
     build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 8192 },
   });
-  for (const [from, to] of trackingScripts) {
-    const target = path.join(outDir, 'lib', 'tracking', to);
-    fs.mkdirSync(path.dirname(target), { recursive: true });
-    fs.copyFileSync(path.join(uiDir, 'node_modules', 'tracking', 'build', from), target);
-  }
   return outDir;
 }

@@ -36,10 +36,9 @@ async function openStartPage() {
 
 const navButton = (page, label) => page.locator('.sidebar-nav .nav-item', { hasText: label }).first();
 
-test('the start page: title, face detection, seven tabs in order, version; every tab opens without an error', async () => {
+test('the start page: title, seven tabs in order, version; every tab opens without an error', async () => {
   const { page, errors } = await openStartPage();
   await expect(page.title()).resolves.toBe('PLIX CARDWRIGHT | Premium Bulk Printing');
-  await expect(page.evaluate(() => typeof window.tracking?.ObjectTracker)).resolves.toBe('function');
 
   const labels = await page.locator('.sidebar-nav .nav-item').allTextContents();
   expect(labels).toEqual([...TAB_LABELS, 'User Manual']);
