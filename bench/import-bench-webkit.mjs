@@ -1,0 +1,204 @@
+// Photo import benchmark in the desktop program's own web view (WebKitGTK): batches of
+// 12-megapixel photos imported through the application's photo workers (the built page's own
+// worker file) and written through its file plug-in into a temporary home. Prints the wall
+// time per photo with 1, 4 and 8 workers, the page's longest frame meanwhile, and the peak
+// memory of the program with its web-view processes for a small and a large batch.
+//
+//   node bench/import-bench-webkit.mjs [throughput small large]   (default 200 200 2000)
+//
+// Builds a small driver as one classic script (build/import-bench-webkit/) and the program
+// (build/host-bench, embedding dist/ as it is: run make ui first for a current page), and
+// starts the program under a virtual display of its own, passing the driver through
+// PLIX_AUTOMATION_SCRIPT; the driver reports through that channel.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '..');
+const uiDir = path.join(root, 'ui');
+const outDir = path.join(root, 'build', 'import-bench-webkit');
+const hostBuild = process.env.HOST_BUILD ?? path.join(root, 'build', 'host-bench');
+const [throughput = 200, small = 200, large = 2000] = process.argv.slice(2).map(Number);
+const runs = [
+  ['w1', throughput, 1], ['w4', throughput, 4], ['w8', throughput, 8],
+  ['small', small, 8], ['large', large, 8],
+];
+const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + runs.reduce((s, [, n, w]) => s + n * (w === 1 ? 3000 : 1500), 0));
+const PORTRAIT = '/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg';
+
+const { build } = await import(pathToFileURL(path.join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')));
+
+async function buildDriver() {
+  await build({
+    configFile: false,
+    root: uiDir,
+    mode: 'production',
+    logLevel: 'warn',
+    build: {
+      outDir,
+      emptyOutDir: true,
+      minify: true,
+      target: ['es2020', 'safari15'],
+      chunkSizeWarningLimit: 8192,
+      lib: { entry: path.join(here, 'webkit', 'import-driver.js'), formats: ['iife'], name: 'plixImportBench', fileName: () => 'import-driver.js' },
+    },
+  });
+  return path.join(outDir, 'import-driver.js');
+}
+
+function buildHost() {
+  if (!fs.existsSync(path.join(root, 'dist', 'index.html'))) throw new Error('dist/ is not built: run make ui (or cd ui && npx vite build) first');
+  execFileSync('cmake', ['-S', path.join(root, 'host'), '-B', hostBuild, '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync('cmake', ['--build', hostBuild, '-j', '4', '--target', 'plix-cardwright'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return path.join(hostBuild, 'plix-cardwright');
+}
+
+// The application's own photo worker, as the built page names it.
+function builtWorkerUrl() {
+  const name = fs.readdirSync(path.join(root, 'dist', 'assets')).find((f) => /^photoWorker-.*\.js$/.test(f));
+  if (!name) throw new Error('dist/ has no photo worker: run make ui first');
+  return `./assets/${name}`;
+}
+
+/** A virtual display of our own; -displayfd picks a free number and tells it on fd 3. */
+function startDisplay() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ display: `:${text.trim()}`, process: xvfb });
+    });
+    xvfb.on('error', reject);
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
+  });
+}
+
+// The program with its web-view processes: the program's process and all its descendants.
+function processTree(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch { /* ended meanwhile */ }
+  }
+  const pids = [rootPid];
+  for (let i = 0; i < pids.length; i += 1) pids.push(...(children.get(pids[i]) ?? []));
+  return pids;
+}
+
+// Proportional set size: shared pages split among the processes sharing them, so the
+// program's processes are not each counted with the whole of the libraries they share.
+function pssKib(pid) {
+  try {
+    const match = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+function statusKib(pid, field) {
+  try {
+    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith(`${field}:`));
+    return line ? Number(line.split(/\s+/)[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
+
+const script = await buildDriver();
+const program = buildHost();
+const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-import-bench-'));
+const probe = path.join(home, 'import-driver.js');
+const config = { runs, workerUrl: builtWorkerUrl(), portrait: fs.readFileSync(PORTRAIT).toString('base64') };
+fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify(config)};\n${fs.readFileSync(script, 'utf8')}`);
+
+const display = await startDisplay();
+const host = spawn(program, [], {
+  stdio: ['ignore', 'pipe', 'pipe'],
+  env: {
+    ...process.env,
+    DISPLAY: display.display,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    XDG_DOCUMENTS_DIR: path.join(home, 'Documents'),
+    PLIX_AUTOMATION_SCRIPT: probe,
+  },
+});
+let stderr = '';
+host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
+
+let peakNow = { rss: 0, pss: 0 };
+const sampler = setInterval(() => {
+  const pids = processTree(host.pid);
+  const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
+  const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
+  peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
+}, 100);
+
+const peaks = {};
+let failure = null;
+try {
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no result within ${timeoutMs / 1000} s`)), timeoutMs);
+    host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
+    readline.createInterface({ input: host.stdout }).on('line', (line) => {
+      let message;
+      try { message = JSON.parse(line); } catch { return; }
+      if (message.type === 'ready') {
+        const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
+        console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}`);
+      } else if (message.type === 'start') {
+        peakNow = { rss: 0, pss: 0 };
+      } else if (message.type === 'result') {
+        peaks[message.label] = peakNow;
+        console.log(`${message.count} photos of 4000x3000 with ${message.workers} worker(s): ${(message.ms / message.count).toFixed(0)} ms per photo of wall time `
+          + `(${(message.ms / 1000).toFixed(1)} s); saved ${message.saved}, faces ${message.faces}, unreadable ${message.failed}; `
+          + `longest frame ${message.longestFrameMs.toFixed(0)} ms (${message.framesOver100} over 100 ms); `
+          + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes)`);
+      } else if (message.type === 'page-error') {
+        console.error('page error:', message.message);
+      } else if (message.type === 'error') {
+        clearTimeout(timer);
+        reject(new Error(`in the page: ${message.message}`));
+      } else if (message.type === 'done') {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+  if (peaks.small && peaks.large) {
+    console.log(`peak memory ${large} vs ${small} photos: ${(peaks.large.pss / peaks.small.pss).toFixed(2)}x PSS, ${(peaks.large.rss / peaks.small.rss).toFixed(2)}x RSS`);
+  }
+} catch (e) {
+  failure = e;
+} finally {
+  clearInterval(sampler);
+  host.removeAllListeners('exit');
+  const ended = new Promise((resolve) => { if (host.exitCode !== null || host.signalCode !== null) resolve(); else host.on('exit', resolve); });
+  host.kill('SIGTERM');
+  const killer = setTimeout(() => host.kill('SIGKILL'), 5000);
+  await ended;
+  clearTimeout(killer);
+  display.process.removeAllListeners('exit');
+  display.process.kill('SIGTERM');
+  fs.rmSync(home, { recursive: true, force: true });
+}
+if (failure) {
+  console.error(`import-bench-webkit: ${failure.message}`);
+  if (stderr) console.error(`the program's last messages:\n${stderr}`);
+  process.exit(1);
+}

@@ -1,0 +1,106 @@
+// Runs inside the desktop program's own page (passed as its automation script): imports
+// batches of 12-megapixel photos through the application's own photo workers and file
+// writes, and reports each batch's wall time, the page's longest frame while it ran, and
+// when it starts and ends (the benchmark samples memory in between).
+import { importPhotoBatch } from '../../ui/bulk/photoImport.js';
+import { createPhotoWorkerPool } from '../../ui/bulk/photoWorkerPool.js';
+
+const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+const config = window.plixBenchConfig;
+const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
+
+addEventListener('error', (e) => report({ type: 'page-error', message: String(e.message) }));
+addEventListener('unhandledrejection', (e) => report({ type: 'page-error', message: String(e.reason?.message ?? e.reason) }));
+
+async function dashboardShown(timeoutMs) {
+  const started = performance.now();
+  while (performance.now() - started < timeoutMs) {
+    if (/Total Records/.test(document.getElementById('root')?.innerText ?? '')) return true;
+    await sleep(20);
+  }
+  return false;
+}
+
+// A 4000 by 3000 camera frame with the portrait in it; every file of a batch refers to it
+// with a few bytes of its own after the picture's end, so the inputs cost no memory per photo.
+async function cameraFrame() {
+  const bytes = Uint8Array.from(atob(config.portrait), (c) => c.charCodeAt(0));
+  const portrait = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
+  const canvas = document.createElement('canvas');
+  canvas.width = 4000;
+  canvas.height = 3000;
+  const c = canvas.getContext('2d');
+  for (let y = 0; y < 3000; y += 100) {
+    for (let x = 0; x < 4000; x += 100) {
+      c.fillStyle = `hsl(${(x * 7 + y * 3) % 360} 35% ${40 + ((x + y) % 300) / 10}%)`;
+      c.fillRect(x, y, 100, 100);
+    }
+  }
+  c.drawImage(portrait, 1400, 500, 1280, 1500);
+  const blob = await new Promise((r) => canvas.toBlob(r, 'image/jpeg', 0.92));
+  canvas.width = 0;
+  return blob;
+}
+
+// The page's longest frame while `run` goes on, from the gaps between animation frames.
+async function withFrameWatch(run) {
+  let last = performance.now();
+  let longest = 0;
+  let over100 = 0;
+  let watching = true;
+  const tick = (now) => {
+    const gap = now - last;
+    longest = Math.max(longest, gap);
+    if (gap > 100) over100 += 1;
+    last = now;
+    if (watching) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  try {
+    return { ...(await run()), longestFrameMs: longest, framesOver100: over100 };
+  } finally {
+    watching = false;
+  }
+}
+
+let gallery = null;
+
+async function batch(frame, count, workers, label) {
+  gallery = null;
+  await sleep(1500);
+  const files = Array.from({ length: count }, (_, i) => new File([frame, `#${label}${i}`], `${label}_${i}.jpg`, { type: 'image/jpeg' }));
+  const pool = createPhotoWorkerPool({ size: workers, spawn: () => new Worker(config.workerUrl, { type: 'module' }) });
+  // The workers start and load the face model before the clock runs.
+  await Promise.all(files.slice(0, workers).map((file) => pool.crop(file)));
+  report({ type: 'start', label, count, workers });
+  const started = performance.now();
+  const result = await withFrameWatch(async () => {
+    const { assets, failed } = await importPhotoBatch(files, { pool, sheetName: `${label}.xlsx` });
+    return { assets, failed };
+  });
+  const ms = performance.now() - started;
+  pool.close();
+  gallery = result.assets;
+  report({
+    type: 'result', label, count, workers, ms,
+    saved: gallery.filter((a) => a.savedPath).length,
+    faces: gallery.filter((a) => a.status === 'AI Detected').length,
+    failed: result.failed.length,
+    longestFrameMs: result.longestFrameMs,
+    framesOver100: result.framesOver100,
+  });
+}
+
+async function run() {
+  const dashboard = await dashboardShown(20000);
+  await sleep(500);
+  report({
+    type: 'ready', dashboard, userAgent: navigator.userAgent,
+    offscreenCanvas: typeof OffscreenCanvas !== 'undefined', cores: navigator.hardwareConcurrency,
+  });
+  const frame = await cameraFrame();
+  for (const [label, count, workers] of config.runs) await batch(frame, count, workers, label);
+  report({ type: 'done' });
+}
+
+run().catch((e) => report({ type: 'error', message: String(e?.stack ?? e) }));
