@@ -2,7 +2,8 @@
 // 12-megapixel photos imported through the application's photo workers (the built page's own
 // worker file) and written through its file plug-in into a temporary home. Prints the wall
 // time per photo with 1, 4 and 8 workers, the page's longest frame meanwhile, and the peak
-// memory of the program with its web-view processes for a small and a large batch.
+// memory of the program with its web-view processes for a small and a large batch (these two
+// with as many workers as the import starts on this machine).
 //
 //   node bench/import-bench-webkit.mjs [throughput small large]   (default 200 200 2000)
 //
@@ -25,7 +26,7 @@ const hostBuild = process.env.HOST_BUILD ?? path.join(root, 'build', 'host-bench
 const [throughput = 200, small = 200, large = 2000] = process.argv.slice(2).map(Number);
 const runs = [
   ['w1', throughput, 1], ['w4', throughput, 4], ['w8', throughput, 8],
-  ['small', small, 8], ['large', large, 8],
+  ['small', small, 0], ['large', large, 0],
 ];
 const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + runs.reduce((s, [, n, w]) => s + n * (w === 1 ? 3000 : 1500), 0));
 const PORTRAIT = '/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg';

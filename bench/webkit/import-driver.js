@@ -3,7 +3,7 @@
 // writes, and reports each batch's wall time, the page's longest frame while it ran, and
 // when it starts and ends (the benchmark samples memory in between).
 import { importPhotoBatch } from '../../ui/bulk/photoImport.js';
-import { createPhotoWorkerPool } from '../../ui/bulk/photoWorkerPool.js';
+import { createPhotoWorkerPool, photoWorkerCount } from '../../ui/bulk/photoWorkerPool.js';
 
 const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
 const config = window.plixBenchConfig;
@@ -65,7 +65,9 @@ async function withFrameWatch(run) {
 
 let gallery = null;
 
-async function batch(frame, count, workers, label) {
+// `workers` 0 stands for as many as the import itself starts on this machine.
+async function batch(frame, count, requested, label) {
+  const workers = requested || photoWorkerCount();
   gallery = null;
   await sleep(1500);
   const files = Array.from({ length: count }, (_, i) => new File([frame, `#${label}${i}`], `${label}_${i}.jpg`, { type: 'image/jpeg' }));

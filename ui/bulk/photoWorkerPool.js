@@ -5,11 +5,14 @@
 import { decodePictureOnPage } from './pictureOnPage.js';
 import { processPhoto, processThumbnail } from './photoPipeline.js';
 
-export const MAX_PHOTO_WORKERS = 8;
+// Each worker holds the face model, its WebAssembly memory and a decoded 12-megapixel photo:
+// about 230 MiB in the desktop program's web view. Four keep a batch of any size under
+// 1.5 GB in all; more cores add little, since decoding and encoding already share them.
+export const MAX_PHOTO_WORKERS = 4;
 const PAGE_LANES = 2;
 const IDLE_WORKER_MS = 20000;
 
-// How many workers run: the machine's cores, at most eight.
+// How many workers run: the machine's cores, at most four.
 export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurrency) {
   return Math.max(1, Math.min(cores || 4, MAX_PHOTO_WORKERS));
 }
