@@ -22,10 +22,10 @@ function spawnWorker() {
 }
 
 async function onPage(job) {
+  if (job.kind === 'thumbnail') return processThumbnail(job.file, { decode: decodePictureOnPage });
+  // The face model loads only when a photo is to be searched.
   const { findFaces, prepareFaceFinder } = await import('./faceFinder.js');
-  return job.kind === 'thumbnail'
-    ? processThumbnail(job.file, { decode: decodePictureOnPage })
-    : processPhoto(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
+  return processPhoto(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
 }
 
 export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage } = {}) {
