@@ -132,7 +132,6 @@ export function usePrintSource({ data, design, initialFolder = '', onClearFolder
       picked = await dialog.open({ directory: true, multiple: false, defaultPath, title: FOLDER_DIALOG_TITLE });
     } catch (error) {
       console.warn('Webhost open dialog error:', error);
-      picked = null;
     }
     if (typeof picked === 'string' && picked !== '') return loadGeneratedCardsFolder(picked);
     if (mounted.current) folderInputRef.current?.click();
