@@ -224,28 +224,9 @@ struct VirtualDisplay {
 };
 
 
-// A window's pixels as a PNG file (stored, not compressed: these are test artifacts). Returns
-// false when the window could not be read.
-inline bool save_screenshot(::Display* x, Window window, const fs::path& file) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(x, window, &attributes)) return false;
-  XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  const auto width = static_cast<std::uint32_t>(attributes.width);
-  const auto height = static_cast<std::uint32_t>(attributes.height);
-  std::string raw;
-  raw.reserve((width * 3 + 1) * height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    raw.push_back('\0');
-    for (std::uint32_t x_at = 0; x_at < width; ++x_at) {
-      unsigned long pixel = XGetPixel(image, static_cast<int>(x_at), static_cast<int>(y));
-      raw.push_back(static_cast<char>((pixel >> 16) & 0xff));
-      raw.push_back(static_cast<char>((pixel >> 8) & 0xff));
-      raw.push_back(static_cast<char>(pixel & 0xff));
-    }
-  }
-  XDestroyImage(image);
-
+// A PNG file of `width` by `height` RGB pixels; `raw` holds each row led by its filter byte (0).
+// Stored, not compressed: these are test files.
+inline std::string encode_png(std::uint32_t width, std::uint32_t height, const std::string& raw) {
   std::array<std::uint32_t, 256> table{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
@@ -295,8 +276,32 @@ inline bool save_screenshot(::Display* x, Window window, const fs::path& file) {
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", zlib);
   chunk(png, "IEND", "");
+  return png;
+}
+
+// A window's pixels as a PNG file. Returns false when the window could not be read.
+inline bool save_screenshot(::Display* x, Window window, const fs::path& file) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes)) return false;
+  XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const auto width = static_cast<std::uint32_t>(attributes.width);
+  const auto height = static_cast<std::uint32_t>(attributes.height);
+  std::string raw;
+  raw.reserve((width * 3 + 1) * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    raw.push_back('\0');
+    for (std::uint32_t x_at = 0; x_at < width; ++x_at) {
+      unsigned long pixel = XGetPixel(image, static_cast<int>(x_at), static_cast<int>(y));
+      raw.push_back(static_cast<char>((pixel >> 16) & 0xff));
+      raw.push_back(static_cast<char>((pixel >> 8) & 0xff));
+      raw.push_back(static_cast<char>(pixel & 0xff));
+    }
+  }
+  XDestroyImage(image);
+
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << png;
+  std::ofstream(file, std::ios::binary) << encode_png(width, height, raw);
   return true;
 }
 

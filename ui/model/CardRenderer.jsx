@@ -127,6 +127,8 @@ export default function CardRenderer({
     flexShrink: 0,
   };
   if (!isFullSize) Object.assign(box, { border: '1px solid #ddd', borderRadius: 6, boxShadow: '0 2px 10px rgba(0,0,0,0.1)' });
+  // Preview cards carry their slot's tag whatever they are drawn from; it never prints.
+  const slotTag = isPreview && showSlotTags ? <SlotTag index={Number(index) || 0} side={side} /> : null;
 
   if (finished) {
     const w = g.quarterTurn ? g.boxPx.height : g.boxPx.width;
@@ -148,6 +150,7 @@ export default function CardRenderer({
             display: finishedFailed === finished ? 'none' : 'block',
           }}
         />
+        {slotTag}
       </div>
     );
   }
@@ -183,6 +186,7 @@ export default function CardRenderer({
             }}
           />
         </div>
+        {slotTag}
       </div>
     );
   }
@@ -200,7 +204,7 @@ export default function CardRenderer({
       <div style={designBox}>
         <LiveCardFace design={design} side={side} record={record} fieldMap={fieldMap} customFields={customFields} />
       </div>
-      {isPreview && showSlotTags && <SlotTag index={Number(index) || 0} side={side} />}
+      {slotTag}
     </div>
   );
 }
