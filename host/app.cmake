@@ -104,3 +104,10 @@ add_executable(host_startup_bench ${PLIX_HOST_DIR}/../bench/host/startup_bench.c
 target_link_libraries(host_startup_bench PRIVATE nlohmann_json::nlohmann_json)
 add_executable(minimal_webview_bench ${PLIX_HOST_DIR}/../bench/host/minimal_webview.cpp)
 target_link_libraries(minimal_webview_bench PRIVATE PkgConfig::WEBKITGTK)
+
+# Print folder benchmark (bench/host-print-folder.sh runs it): the real program, driven as the
+# desktop tests drive it.
+add_executable(host_print_folder_bench ${PLIX_HOST_DIR}/../bench/host/print_folder_bench.cpp)
+target_include_directories(host_print_folder_bench PRIVATE ${PLIX_HOST_DIR}/tests)
+target_link_libraries(host_print_folder_bench PRIVATE nlohmann_json::nlohmann_json X11)
+target_compile_definitions(host_print_folder_bench PRIVATE PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
