@@ -7,8 +7,8 @@ import { afterAll, beforeAll, expect, test } from 'vitest';
 import { artifactPath, launchBrowser, startServer } from './harness.js';
 import { buildImportPage } from './importFixtureBuild.js';
 
-const fixtureRoot = new URL('./printFixture', import.meta.url).pathname;
-const fixtureOut = new URL('../../build/print-fixture', import.meta.url).pathname;
+const fixtureRoot = new URL('./printCenterFixture', import.meta.url).pathname;
+const fixtureOut = new URL('../../build/print-center-fixture', import.meta.url).pathname;
 
 // Three cards, each side its own colour: the front of card n is FRONTS[n], the back BACKS[n].
 const FRONTS = ['#e11d48', '#16a34a', '#2563eb'];
@@ -27,14 +27,14 @@ beforeAll(async () => {
   page.on('pageerror', (e) => pageErrors.push(e.message));
   await page.setViewportSize({ width: 1500, height: 1000 });
   await page.goto(`${server.url}/index.html`);
-  await page.waitForFunction(() => window.printFixture !== undefined);
+  await page.waitForFunction(() => window.printCenterFixture !== undefined);
   await page.evaluate(async ({ fronts, backs }) => {
-    const folder = `${window.printFixture.generatedCards}/Class7`;
+    const folder = `${window.printCenterFixture.generatedCards}/Class7`;
     for (let n = 0; n < fronts.length; n += 1) {
-      await window.printFixture.writeCard(`${folder}/rec_Class7_${n}_Front.png`, fronts[n]);
-      await window.printFixture.writeCard(`${folder}/rec_Class7_${n}_Back.png`, backs[n]);
+      await window.printCenterFixture.writeCard(`${folder}/rec_Class7_${n}_Front.png`, fronts[n]);
+      await window.printCenterFixture.writeCard(`${folder}/rec_Class7_${n}_Back.png`, backs[n]);
     }
-    window.printFixture.mount({ initialFolder: folder });
+    window.printCenterFixture.mount({ initialFolder: folder });
   }, { fronts: FRONTS, backs: BACKS });
 }, 120000);
 
