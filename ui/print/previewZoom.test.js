@@ -3,7 +3,7 @@ import { zoomFromEntry, zoomIn, zoomOut, zoomPercent } from './previewZoom.js';
 
 test.each([
   ['', 70], ['abc', 70], ['0', 70], ['5', 20], ['500', 200], ['85.9', 85], ['-40', 20],
-])('typing "%s" gives %i %%', (text, percent) => {
+])('typing "%s" gives %i per cent', (text, percent) => {
   expect(zoomPercent(zoomFromEntry(text))).toBe(percent);
 });
 
