@@ -25,7 +25,7 @@ beforeAll(async () => {
   browser = await launchBrowser();
   page = await browser.context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.setViewportSize({ width: 1500, height: 1000 });
+  await page.setViewportSize({ width: 2200, height: 1300 });
   await page.goto(`${server.url}/index.html`);
   await page.waitForFunction(() => window.printCenterFixture !== undefined);
   await page.evaluate(async ({ fronts, backs }) => {
@@ -89,12 +89,17 @@ test('a handed-over folder opens in folder mode and shows in the three views, wi
 
 test('both sides: the front document and, after the prompt, the back document hold the cards in order, backs swapped per row, no tags in print', async () => {
   await page.click('button:has-text("📄 Standard")');
-  // Each print document is kept when the print dialog would open; headless Chromium has none.
+  // Each print document is kept when the print dialog would open, and the print is reported
+  // over as the desktop host reports it (the page runs on the in-memory host).
   await page.evaluate(() => {
     window.printDocuments = [];
     const keep = (frame) => {
       const doc = frame.contentDocument;
       window.printDocuments.push({ title: doc.title, html: doc.documentElement.outerHTML });
+      setTimeout(() => {
+        window.__PLIX_PRINTS_FINISHED__ = (window.__PLIX_PRINTS_FINISHED__ ?? 0) + 1;
+        window.dispatchEvent(new Event('plix-print-finished'));
+      }, 50);
     };
     new MutationObserver((changes) => {
       for (const change of changes) {
