@@ -1,7 +1,7 @@
 // The print center: choose what to print (the session's records drawn live, or a folder of
 // finished card images), a sheet layout and its tuning, look at the sheets in three views and
 // print them single-sided or in the manual duplex flow.
-import { useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useMemo, useRef, useState } from 'react';
 import BackSidePrompt from './BackSidePrompt.jsx';
 import { BothSidesPrintButton, SingleSidePrintButton } from './PrintButtons.jsx';
 import PrintSheet from './PrintSheet.jsx';
@@ -127,7 +127,7 @@ export default function PrintCenter({
     setPrintSides,
   });
 
-  const sheetProps = {
+  const sheetProps = useMemo(() => ({
     data: printRecords,
     design,
     layout,
@@ -136,7 +136,11 @@ export default function PrintCenter({
     forceHTML: source.forceHTML,
     refreshKey: source.refreshKey,
     customFields,
-  };
+  }), [printRecords, design, layout, sheetTuning, fieldMap, source.forceHTML, source.refreshKey, customFields]);
+  // The print sheets hold every card of every page: they follow a change after the previews have
+  // shown it, without holding up the page, and nothing prints until they have caught up.
+  const printedSheetProps = useDeferredValue(sheetProps);
+  const sheetsReady = printedSheetProps === sheetProps;
   const flip = () => setIsSheetFlipped((flipped) => !flipped);
   const preview = (page, side) => renderSheetPreview(page, side, { ...sheetProps, records: printRecords, showSlotTags });
 
@@ -149,8 +153,8 @@ export default function PrintCenter({
       <FolderInput source={source} />
       <PrintSourceBar source={source} />
       <div className="print-offscreen" aria-hidden="true">
-        <PrintSheet ref={frontRef} side="front" {...sheetProps} />
-        <PrintSheet ref={backRef} side="back" {...sheetProps} />
+        <PrintSheet ref={frontRef} side="front" {...printedSheetProps} />
+        <PrintSheet ref={backRef} side="back" {...printedSheetProps} />
       </div>
       <div className="print-main-layout">
         <aside className="print-sidebar glass-card">
@@ -190,8 +194,8 @@ export default function PrintCenter({
             onZoom={setPreviewZoom}
             printButtons={(
               <>
-                <SingleSidePrintButton viewMode={viewMode} previewSide={previewSide} recordCount={cardCount} onPrint={flow.printSingleSide} />
-                <BothSidesPrintButton pageCount={pageCount} recordCount={cardCount} onPrint={flow.printBothSides} />
+                <SingleSidePrintButton viewMode={viewMode} previewSide={previewSide} recordCount={sheetsReady ? cardCount : 0} onPrint={flow.printSingleSide} />
+                <BothSidesPrintButton pageCount={pageCount} recordCount={sheetsReady ? cardCount : 0} onPrint={flow.printBothSides} />
               </>
             )}
             onRefresh={() => source.setRefreshKey((key) => key + 1)}

@@ -17,6 +17,8 @@ import {
 import { createOrientationProbe } from './sourceOrientation.js';
 
 export const FOLDER_DIALOG_TITLE = 'Select Folder containing Generated Cards';
+/** The least time between two updates of the reading progress. */
+export const PROGRESS_INTERVAL_MS = 150;
 
 function tell(message) {
   window.alert(message);
@@ -62,9 +64,15 @@ export function usePrintSource({ data, design, initialFolder = '', onClearFolder
     const isLatest = () => mounted.current && choice === latestChoice.current;
     setProgress(null);
     let result;
+    let shown = 0;
     try {
       result = await read((done, total) => {
-        if (isLatest()) setProgress({ done, total });
+        // A few updates a second: drawing the page for every one of thousands of files would
+        // slow the reading down.
+        const now = Date.now();
+        if (!isLatest() || (now - shown < PROGRESS_INTERVAL_MS && done < total)) return;
+        shown = now;
+        setProgress({ done, total });
       });
     } catch (error) {
       if (!isLatest()) return false;
