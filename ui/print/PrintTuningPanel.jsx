@@ -1,5 +1,6 @@
 // The sidebar's tuning: margins, gaps and extra margins in millimetres, and the copies of
 // each card with the running total.
+import { useState } from 'react';
 
 /** The number inputs, in the order shown: label, tuning field, bounds and step. */
 export const TUNING_INPUTS = Object.freeze([
@@ -14,7 +15,12 @@ export const TUNING_INPUTS = Object.freeze([
 ]);
 
 function TuningInput({ input, tuning, onFieldChange }) {
-  const value = tuning[input.field];
+  // While the field is being typed in it shows the text as typed: a lone "-" or "2." is stored
+  // as a number at once, but must not be replaced under the user's fingers.
+  const [typed, setTyped] = useState(null);
+  const stored = tuning[input.field];
+  const typedStillHolds = typed !== null && (typed === '' || Number.parseFloat(typed) === Number(stored));
+  const value = typedStillHolds ? typed : stored;
   return (
     <label className="tuning-field">
       <span className="tuning-label">{input.label}</span>
@@ -27,7 +33,11 @@ function TuningInput({ input, tuning, onFieldChange }) {
         step={input.step}
         value={value ?? ''}
         placeholder={input.sameAs ? `Same as Front (${tuning[input.sameAs]})` : undefined}
-        onChange={(event) => onFieldChange(input.field, event.target.value)}
+        onChange={(event) => {
+          setTyped(event.target.value);
+          onFieldChange(input.field, event.target.value);
+        }}
+        onBlur={() => setTyped(null)}
       />
     </label>
   );

@@ -1,4 +1,5 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, expect, test, vi } from 'vitest';
 import PrintSourceBar from './PrintSourceBar.jsx';
 import PrintTuningPanel from './PrintTuningPanel.jsx';
@@ -79,4 +80,29 @@ test.each([
 ])('tip banner, %s sides', (printSides, previewSide, text) => {
   const { container } = render(<PrintTipBanner cardCount={12} pageCount={2} printSides={printSides} previewSide={previewSide} />);
   expect(container.textContent).toBe(`💡 ${text}`);
+});
+
+test('a margin being typed keeps its text: a cleared field or a lone "-" does not turn into "0" under the cursor', async () => {
+  const { withTuningEntry, initialPrintTuning } = await import('./printTuning.js');
+  function Panel() {
+    const [tuning, setTuning] = useState(initialPrintTuning());
+    return (
+      <>
+        <PrintTuningPanel tuning={tuning} copiesShown={1} copiesApplied={1} activeCount={0} onCopiesChange={() => {}}
+          onFieldChange={(field, text) => setTuning((t) => withTuningEntry(t, field, text))} />
+        <output>{String(tuning.marginTop)}</output>
+      </>
+    );
+  }
+  const { container } = render(<Panel />);
+  const margin = container.querySelector('input[name="marginTop"]');
+  fireEvent.change(margin, { target: { value: '' } });
+  expect(margin.value).toBe('');
+  expect(container.querySelector('output').textContent).toBe('0');
+  fireEvent.change(margin, { target: { value: '-2.5' } });
+  expect(margin.value).toBe('-2.5');
+  expect(container.querySelector('output').textContent).toBe('-2.5');
+  fireEvent.change(margin, { target: { value: '' } });
+  fireEvent.blur(margin);
+  expect(margin.value).toBe('0');
 });
