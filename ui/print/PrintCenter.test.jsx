@@ -3,8 +3,6 @@ import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import PrintCenter from './PrintCenter.jsx';
 
-// The whole page mounts in each case; a busy machine must not fail it on time alone.
-vi.setConfig({ testTimeout: 20000 });
 
 const portraitDesign = { name: 'Card', orientation: 'portrait', dimensions: { width: 350, height: 500 }, front: { elements: [] }, back: { elements: [] } };
 const PNG = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);

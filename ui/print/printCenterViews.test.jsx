@@ -5,8 +5,6 @@ import PrintSourceBar from './PrintSourceBar.jsx';
 import PrintTuningPanel from './PrintTuningPanel.jsx';
 import PrintTipBanner from './PrintTipBanner.jsx';
 
-// Mounting is slow on a busy machine; time alone must not fail a case.
-vi.setConfig({ testTimeout: 20000 });
 
 afterEach(cleanup);
 

@@ -3,8 +3,6 @@ import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import { usePrintSource } from './usePrintSource.js';
 
-// Mounting is slow on a busy machine; time alone must not fail a case.
-vi.setConfig({ testTimeout: 20000 });
 
 const PNG = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
 const JPEG = Uint8Array.from([0xff, 0xd8, 0xff, 0xe0, 1, 2, 3]);
