@@ -36,6 +36,7 @@ import { createToolManager } from './toolManager.js';
 import { createDesignerActions } from './designerActions.js';
 import { makeSnapshot } from './designHistory.js';
 import { initialDocument, reportedDesign } from './designerDocument.js';
+import { initialFontList } from './fontList.js';
 
 export {
   currentElementsOf, currentFaceOf, primarySelectedIdOf, selectedElementOf,
@@ -85,7 +86,7 @@ export function initialDesignerState(savedDesign) {
     templatesBrowserOpen: false,
     templateNameInput: '',
     localTemplates: [],
-    fontList: [],
+    fontList: initialFontList(),
     fontSyncBusy: false,
     bgRemovalSensitivity: 30,
     bgRemovalBusy: false,
