@@ -29,7 +29,7 @@ function defaultStorage() {
  * cache are kept, so a damaged entry cannot put a blank or a number in the list.
  */
 export function initialFontList(storage = defaultStorage()) {
-  let cached = null;
+  let cached;
   try {
     cached = JSON.parse(storage?.getItem(FONT_CACHE_KEY) ?? 'null');
   } catch {
