@@ -1,4 +1,15 @@
-// The eraser's stroke. Not offered yet: the eraser tool draws nothing.
+// The eraser on the pointer: the outline follows the pointer over the card.
+// Strokes themselves are not offered yet: a press with the eraser changes nothing.
+import { designPoint } from './designPoint.js';
+
 export function startEraseStroke() {}
-export function eraserPointerMove() {}
+
 export function endEraseStroke() {}
+
+/** A move in the window with the eraser chosen: the outline goes to the pointer. */
+export function eraserPointerMove(store, event) {
+  const s = store.getState();
+  const point = designPoint(event, s.zoom);
+  if (!point) return;
+  store.setState({ eraserCursor: { x: point.x, y: point.y, visible: true } });
+}

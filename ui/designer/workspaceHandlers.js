@@ -8,7 +8,7 @@ import { zoomIn, zoomOut } from './zoomSteps.js';
 const dialogOpen = (doc = document) => doc.querySelector('.modal-overlay') !== null;
 const EMPTY_CANVAS_CLASSES = ['studio-canvas-workspace', 'canvas-grid-bg', 'card-studio-canvas'];
 // The eraser's own bar and the zoom bar lie over the workspace: presses there start no stroke.
-const NO_STROKE_AREAS = '.eraser-bar, .zoom-bar, .studio-zoom-bar';
+const NO_STROKE_AREAS = '.eraser-bar, .zoom-bar';
 
 export function createWorkspaceHandlers(store) {
   return {
