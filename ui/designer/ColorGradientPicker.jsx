@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { normalizeHex } from '../model/colors.js';
 import {
   GRADIENT_PRESETS, SOLID_SWATCHES, followColor, gradientCss, initialPickerState, solidValue,
-  storableColor, storablePlainColor,
+  storableColor, storablePlainColor, writtenGradient,
 } from './colorPickerState.js';
 
 const BLUE = '#3b82f6';
@@ -106,7 +106,7 @@ export default function ColorGradientPicker({ label, color, onChange, inline = f
   const writeGradient = (patch) => {
     const gradient = { ...settings, ...patch };
     setState({ mode: 'gradient', gradient });
-    write(gradientCss(gradient));
+    write(writtenGradient(gradient));
   };
 
   return (
@@ -118,7 +118,7 @@ export default function ColorGradientPicker({ label, color, onChange, inline = f
             <button type="button" style={smallButton(state.mode === 'solid', BLUE)}
               onClick={() => { setState({ ...state, mode: 'solid' }); write(solidValue(state, color)); }}>Solid</button>
             <button type="button" style={smallButton(state.mode === 'gradient', SWITCH_GRADIENT)}
-              onClick={() => { setState({ ...state, mode: 'gradient' }); write(gradientCss(settings)); }}>Gradient ✨</button>
+              onClick={() => { setState({ ...state, mode: 'gradient' }); write(writtenGradient(settings)); }}>Gradient ✨</button>
           </div>
         </div>
       ) : null}

@@ -91,6 +91,13 @@ describe('ColorGradientPicker', () => {
     expect(stopField(1).getAttribute('aria-invalid')).toBe('false');
   });
 
+  it('writes stops read from an older value with 3 or 8 digits in the six-digit form', () => {
+    const { written } = mountOwned('linear-gradient(90deg, #abc, #11223344)');
+    click('Radial');
+    click('Solid');
+    expect(written).toEqual(['radial-gradient(circle, #aabbcc, #112233)', '#aabbcc']);
+  });
+
   it('solid text: a colour is stored, other text stays unstored', () => {
     const { written } = mountOwned('#112233');
     const field = screen.getByLabelText('Color value');

@@ -39,6 +39,8 @@ describe('eraser bar and outline', () => {
     expect(outline.style.borderRadius).toBe('50%');
     act(() => { fireEvent.mouseLeave(d.workspace()); });
     expect(d.container.querySelector('.eraser-outline')).toBeNull();
+    act(() => { fireEvent.mouseMove(d.button('Pen Tool (Custom Shape)'), { clientX: 5, clientY: 5, buttons: 0 }); });
+    expect(d.container.querySelector('.eraser-outline')).toBeNull();
   });
 
   test('the menu sets shape (choosing the eraser) and mode, closing itself', () => {

@@ -19,10 +19,15 @@ export const GRADIENT_PRESETS = Object.freeze([
   { name: 'Cosmic', value: 'linear-gradient(135deg, #4c1d95, #c026d3)' },
 ]);
 
-/** The gradient text the picker writes for its settings. */
+/** The gradient text for settings (stops as they stand). */
 export function gradientCss({ type, angle, color1, color2 }) {
   if (type === 'radial') return `radial-gradient(circle, ${color1}, ${color2})`;
   return `linear-gradient(${angle}deg, ${color1}, ${color2})`;
+}
+
+/** The gradient text the picker writes: its settings with every stop in the stored form. */
+export function writtenGradient(settings) {
+  return gradientCss({ ...settings, color1: storedStop(settings.color1), color2: storedStop(settings.color2) });
 }
 
 /** Picker state for a starting value: mode and the gradient settings read from it. */
@@ -42,7 +47,7 @@ export function followColor(state, color) {
 
 /** "Solid": the gradient's first stop when it has one, else the current value's hex. */
 export function solidValue(state, color) {
-  return state.gradient.color1 ? state.gradient.color1 : normalizeHex(color);
+  return state.gradient.color1 ? storedStop(state.gradient.color1) : normalizeHex(color);
 }
 
 const HEX3 = /^#([0-9a-fA-F])([0-9a-fA-F])([0-9a-fA-F])$/;
@@ -54,6 +59,18 @@ export function storablePlainColor(text) {
   if (HEX6.test(t)) return t;
   const short = HEX3.exec(t);
   return short ? `#${short[1]}${short[1]}${short[2]}${short[2]}${short[3]}${short[3]}` : null;
+}
+
+/**
+ * A gradient stop as the picker writes it: "#" and six digits. A stop read from
+ * an older value may have 3, 4 or 8 digits: the short forms are expanded, the
+ * transparency of the long ones dropped.
+ */
+export function storedStop(stop) {
+  const t = String(stop ?? '').trim();
+  if (/^#[0-9a-fA-F]{8}$/.test(t)) return t.slice(0, 7);
+  if (/^#[0-9a-fA-F]{4}$/.test(t)) return storablePlainColor(t.slice(0, 4));
+  return storablePlainColor(t) ?? normalizeHex(t);
 }
 
 const GRADIENT_FORM = /^(?:linear-gradient\((\d+)deg, (#[0-9a-fA-F]{3,6}), (#[0-9a-fA-F]{3,6})\)|radial-gradient\(circle, (#[0-9a-fA-F]{3,6}), (#[0-9a-fA-F]{3,6})\))$/;

@@ -28,7 +28,8 @@ export function arrowOffset(held, distance) {
  * loop's start, then the frame time (at most 40 ms) times the speed.
  */
 export function nudgeFrameOffset({ held, shift, t, lastFrame, start }) {
-  const dt = Math.min(t - lastFrame, NUDGE_FRAME_CAP_MS);
+  // A frame stamped before the key press counts as no time.
+  const dt = Math.max(0, Math.min(t - lastFrame, NUDGE_FRAME_CAP_MS));
   if (t - start <= NUDGE_HOLD_DELAY_MS) return { dx: 0, dy: 0 };
   return arrowOffset(held, (shift ? NUDGE_SHIFT_SPEED : NUDGE_SPEED) * dt);
 }
