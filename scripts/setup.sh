@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 packages=(
   # UI build and browser tests
   chromium
+  # fonts for what the window and the cards show: colour emoji (the interface's icons), and
+  # Devanagari, the other Indian scripts and Latin with its accents (the users' names)
+  fonts-noto-color-emoji fonts-noto-core
   # a public-domain portrait photograph (grace_hopper.jpg) for the photo-import face test
   python-matplotlib-data
   # real photographs with and without faces (scikit-image's sample data) for the face-finder test

@@ -69,3 +69,113 @@ export function artifactPath(name) {
   fs.mkdirSync(artifactDir, { recursive: true });
   return path.join(artifactDir, name);
 }
+
+/**
+ * What is drawn in a PNG (a screenshot or a capture, as bytes or a data URL), read inside
+ * `page`: the background is the image's most common colour and ink every pixel far from
+ * it. Gives the image's size, `inkWidth`, the width from the leftmost to the rightmost ink
+ * pixel, and, within `rect` ({ x, y, width, height } in pixels, the whole image by
+ * default), `offText`: the share of pixels that are neither the background, `textColor`
+ * ([r, g, b]) nor a blend of the two (a glyph drawn in the text's colour, such as the
+ * missing-glyph box, has none; a colour emoji has many).
+ */
+export async function inkOf(page, png, { rect, textColor } = {}) {
+  const dataUrl = typeof png === 'string' ? png : `data:image/png;base64,${Buffer.from(png).toString('base64')}`;
+  return page.evaluate(async ({ dataUrl, rect, textColor }) => {
+    // An image element, not fetch(): the start page's policy allows data addresses for images only.
+    const bitmap = new Image();
+    bitmap.src = dataUrl;
+    await bitmap.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.naturalWidth;
+    canvas.height = bitmap.naturalHeight;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const { data, width, height } = ctx.getImageData(0, 0, canvas.width, canvas.height);
+    const at = (x, y) => Array.from(data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+    const top = [...counts].sort((a, b) => b[1] - a[1])[0][0];
+    const background = [top >> 16, (top >> 8) & 255, top & 255];
+    const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    const isInk = (p) => distance(p, background) > 100;
+    let left = width;
+    let right = -1;
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        if (isInk(at(x, y))) {
+          left = Math.min(left, x);
+          right = Math.max(right, x);
+        }
+      }
+    }
+    let offText = null;
+    if (textColor) {
+      // Distance from the segment between the background and the text colour.
+      const d = textColor.map((c, k) => c - background[k]);
+      const length2 = d.reduce((sum, v) => sum + v * v, 0) || 1;
+      const box = rect ?? { x: 0, y: 0, width, height };
+      let off = 0;
+      let total = 0;
+      for (let y = Math.max(0, box.y); y < Math.min(height, box.y + box.height); y += 1) {
+        for (let x = Math.max(0, box.x); x < Math.min(width, box.x + box.width); x += 1) {
+          const p = at(x, y);
+          const t = Math.min(1, Math.max(0, p.reduce((sum, v, k) => sum + (v - background[k]) * d[k], 0) / length2));
+          const nearest = background.map((c, k) => c + t * d[k]);
+          if (distance(p, nearest) > 60) off += 1;
+          total += 1;
+        }
+      }
+      offText = total ? off / total : 0;
+    }
+    return { width, height, background, inkWidth: Math.max(0, right - left + 1), offText };
+  }, { dataUrl, rect, textColor });
+}
+
+/**
+ * Where `text` stands in the page (the first visible text node holding it, under the
+ * element `within` selects): its box
+ * (`glyph`), the box of the element that holds it (`holder`), the text's box within that
+ * one in whole pixels (`glyphInHolder`), its colour ([r, g, b]), font size (px), and
+ * `missingGlyphsWidth`: the width it would take if none of its characters had a glyph
+ * (as many characters that no font holds, in the same font).
+ */
+export function textPlace(page, text, within = 'body') {
+  return page.evaluate(([text, within]) => {
+    const walker = document.createTreeWalker(document.querySelector(within), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const at = node.data.indexOf(text);
+      if (at < 0 || !node.parentElement.checkVisibility()) continue;
+      const range = document.createRange();
+      range.setStart(node, at);
+      range.setEnd(node, at + text.length);
+      const glyph = range.getBoundingClientRect();
+      const holder = node.parentElement.getBoundingClientRect();
+      const style = getComputedStyle(node.parentElement);
+      const missing = document.createElement('span');
+      missing.style.whiteSpace = 'pre';
+      missing.textContent = '\u0378'.repeat([...text].length);
+      node.parentElement.append(missing);
+      const missingGlyphsWidth = missing.getBoundingClientRect().width;
+      missing.remove();
+      const box = (r) => ({ x: r.x, y: r.y, width: r.width, height: r.height });
+      return {
+        glyph: box(glyph),
+        holder: box(holder),
+        glyphInHolder: {
+          x: Math.round(glyph.x - holder.x),
+          y: Math.round(glyph.y - holder.y),
+          width: Math.round(glyph.width),
+          height: Math.round(glyph.height),
+        },
+        color: style.color.match(/[\d.]+/g).slice(0, 3).map(Number),
+        fontSize: parseFloat(style.fontSize),
+        missingGlyphsWidth,
+      };
+    }
+    return null;
+  }, [text, within]);
+}

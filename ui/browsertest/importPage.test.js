@@ -4,7 +4,9 @@
 import fs from 'node:fs';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import * as XLSX from 'xlsx';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import {
+  artifactPath, inkOf, launchBrowser, startServer, textPlace,
+} from './harness.js';
 import { buildImportPage } from './importFixtureBuild.js';
 
 // A public-domain photograph shipped by Debian's python-matplotlib-data (scripts/setup.sh).
@@ -206,4 +208,27 @@ test('an unreadable spreadsheet is named in an alert and the records stay', asyn
     '"notes.xlsx" could not be read: it is named .xlsx but holds plain text.',
   ]);
   await expect(page.evaluate(() => window.importFixture.dataLoadedCalls)).resolves.toBe(calls);
+});
+
+test('names in Devanagari are drawn in the records preview, not as empty boxes', async () => {
+  const names = ['प्रिया शर्मा', 'अर्जुन वर्मा'];
+  const workbook = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet([['Name', 'Class'], ...names.map((n) => [n, '5'])]), 'Class 5');
+  const base64 = Buffer.from(XLSX.write(workbook, { type: 'array', bookType: 'xlsx' })).toString('base64');
+  await dropFiles('spreadsheet', [{
+    name: 'Class 5.xlsx', type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', base64,
+  }]);
+  await page.waitForFunction((name) => window.importFixture.records?.[0]?.Name === name, names[0]);
+  await page.locator('.import-preview').scrollIntoViewIfNeeded();
+  await page.screenshot({ path: artifactPath('import-devanagari-names.png'), fullPage: true });
+  for (const name of names) {
+    const place = await textPlace(page, name);
+    expect(place, name).not.toBeNull();
+    // Drawn in real glyphs, a word's letters join into far fewer, narrower clusters than
+    // one missing-glyph box for each character.
+    expect(place.glyph.width, name).toBeLessThan(0.75 * place.missingGlyphsWidth);
+    // And they are painted across the text's box.
+    const ink = await inkOf(page, await page.screenshot({ clip: place.glyph }));
+    expect(ink.inkWidth, name).toBeGreaterThan(0.8 * place.glyph.width);
+  }
 });

@@ -2,7 +2,9 @@
 // through CardRenderer filled from a record, checked on the captured PNGs.
 import fs from 'node:fs';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import {
+  artifactPath, inkOf, launchBrowser, startServer, textPlace,
+} from './harness.js';
 import { buildRenderFixture } from './render-fixture-build.js';
 
 let server;
@@ -141,4 +143,35 @@ test('a barcode value CODE128 refuses is written to the console and draws no bar
   expect(seen.some((text) => text.startsWith('Barcode error:'))).toBe(true);
   expect(await page.locator('#card-refused [data-barcode]').count()).toBe(0);
   expect(await page.textContent('#card-refused')).toContain('STU-101');
+});
+
+test('a Devanagari name is drawn in real glyphs on the card and in its capture, in the text font and the table\'s', async () => {
+  const name = 'प्रिया शर्मा';
+  await page.evaluate((name) => {
+    const design = window.plixRender.sampleDesign(false);
+    // The text's default font ("Arial, sans-serif") and the table's ("Arial", no generic family).
+    design.front.elements = [
+      { id: 'name', type: 'text', x: 20, y: 20, width: 310, height: 50, content: '{Name}', fontSize: 28, color: '#000000' },
+      { id: 'tbl', type: 'table', x: 20, y: 100, width: 310, height: 40, fontSize: 16, rows: [{ id: 'r1', label: 'Name', value: '{Name}' }] },
+    ];
+    return window.plixRender.mountCard({ id: 'card-devanagari', side: 'front', design, record: { Name: name, plix_id: 'rec_hindi_0' } });
+  }, name);
+  await page.locator('#card-devanagari').screenshot({ path: artifactPath('render-card-devanagari.png') });
+  for (const kind of ['text', 'table']) {
+    const selector = `#card-devanagari [data-print-el="${kind}"]`;
+    const place = await textPlace(page, name, selector);
+    expect(place, kind).not.toBeNull();
+    expect(place.glyph.width, kind).toBeLessThan(0.75 * place.missingGlyphsWidth);
+    // The capture of the element that holds the name alone (the table's value, not its label).
+    const png = await page.evaluate(([sel, text]) => {
+      const holder = [...document.querySelectorAll(`${sel}, ${sel} *`)].find((node) => node.textContent === text);
+      holder.dataset.nameHolder = '';
+      return window.plixRender.capture(`${sel} [data-name-holder], ${sel}[data-name-holder]`, { scale: 2, backgroundColor: '#ffffff' });
+    }, [selector, name]);
+    keepPng(`render-card-devanagari-${kind}-capture.png`, png);
+    const ink = await inkOf(page, png);
+    expect(ink.inkWidth / 2, kind).toBeLessThan(0.75 * place.missingGlyphsWidth);
+    expect(ink.inkWidth / 2, kind).toBeGreaterThan(0.8 * place.glyph.width);
+  }
+  expect(errors).toEqual([]);
 });

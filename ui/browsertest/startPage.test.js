@@ -1,5 +1,7 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import {
+  artifactPath, inkOf, launchBrowser, startServer, textPlace,
+} from './harness.js';
 
 const TAB_LABELS = ['Dashboard', 'Manage Folders', 'Card Designer', 'Import Data', 'Bulk Generate', 'Print Center', 'Settings'];
 
@@ -76,6 +78,30 @@ test('a reload restores the stored record list', async () => {
   await expect(page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_saved_design'))?.name)).resolves.toBe(
     'Current Edit',
   );
+  expect(errors).toEqual([]);
+  await page.close();
+});
+
+test('the emoji of the settings and folder pages are drawn in colour, not as empty boxes', async () => {
+  const { page, errors } = await openStartPage();
+  const pages = [
+    ['Settings', 'settings-page.png', ['🔄', '📖', '📜']],
+    ['Manage Folders', 'folder-page.png', ['🎨']],
+  ];
+  for (const [tab, screenshot, emojis] of pages) {
+    await navButton(page, tab).click();
+    await expect.poll(() => page.locator('.nav-item.active').textContent()).toBe(tab);
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: artifactPath(screenshot) });
+    for (const emoji of emojis) {
+      const place = await textPlace(page, emoji);
+      expect(place, `${emoji} on the ${tab} page`).not.toBeNull();
+      const shot = await page.screenshot({ clip: place.holder });
+      const ink = await inkOf(page, shot, { rect: place.glyphInHolder, textColor: place.color });
+      // A missing glyph is an outline in the text's colour: nothing off the text's colours.
+      expect(ink.offText, `${emoji} on the ${tab} page`).toBeGreaterThan(0.1);
+    }
+  }
   expect(errors).toEqual([]);
   await page.close();
 });

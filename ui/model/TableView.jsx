@@ -1,5 +1,6 @@
 // TableView: the rows of an information table, label and value side by side.
 import { tableStyle } from './cardElement.js';
+import { withScriptFallback } from './fontStack.js';
 
 /**
  * `el` the table element; `rowValue(row, position)` gives a row's value text
@@ -17,7 +18,7 @@ export default function TableView({ el, rowValue }) {
         gap: `${t.rowGap}px`,
         fontSize: `${t.fontSize}px`,
         color: t.color,
-        fontFamily: t.fontFamily,
+        fontFamily: withScriptFallback(t.fontFamily),
         fontWeight: t.bold ? 'bold' : 'normal',
         fontStyle: t.italic ? 'italic' : 'normal',
         overflow: 'hidden',

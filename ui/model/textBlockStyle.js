@@ -1,6 +1,7 @@
 // The CSS of a text element's block, shared by the designer canvas and the print renderer.
 import { textStyle } from './cardElement.js';
 import { isGradient } from './colors.js';
+import { withScriptFallback } from './fontStack.js';
 
 /** The block style of a text element: font, wrapping, colour (a gradient fills the letters), outline and shadow. */
 export function textBlockStyle(el) {
@@ -11,7 +12,7 @@ export function textBlockStyle(el) {
     fontWeight: t.fontWeight,
     fontStyle: t.fontStyle,
     textDecoration: t.textDecoration,
-    fontFamily: t.fontFamily,
+    fontFamily: withScriptFallback(t.fontFamily),
     textAlign: t.textAlign,
     lineHeight: 1.2,
     whiteSpace: 'pre-wrap',
