@@ -22,8 +22,16 @@ lint:
 	cd ui && npx eslint .
 	ui/node_modules/.bin/eslint -c ui/eslint.config.js bench
 
+# The model and import tests once more far from UTC (UTC+13 all year) and in a locale with its
+# own digits and decimal mark (Arabic-Indic digits, "٫"), so that a date read in local time or a
+# number written in the machine's locale fails on every machine, not only on some.
+FAR_TZ := Pacific/Tongatapu
+FAR_LOCALE := ar_EG.UTF-8
+
 test-ui:
 	cd ui && npx vitest run
+	@echo "Unit tests of ui/model and ui/bulk again, TZ=$(FAR_TZ) LC_ALL=$(FAR_LOCALE):"
+	cd ui && TZ=$(FAR_TZ) LC_ALL=$(FAR_LOCALE) LANG=$(FAR_LOCALE) npx vitest run model bulk
 
 test-browser:
 	cd ui && npx vitest run --config vitest.browser.config.js

@@ -1,12 +1,16 @@
 import { describe, expect, test } from 'vitest';
 import { normalizeSheetCells, rewriteCellText, formatDateCell } from './sheetCells.js';
 
+// The default locale's decimal mark ("." in en-US, "," in de-DE, "٫" in ar-EG); the digits
+// and the minus sign stay ASCII whatever the locale.
+const mark = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal').value;
+
 describe('rewriteCellText', () => {
   test.each([
     ['1.5e3', '1500'],
     [' -2E2 ', '-200'],
     ['1.23456E+11', '123456000000'],
-    ['1.23456789e-1', '0.123'],
+    ['1.23456789e-1', `0${mark}123`],
     ['2024-1-5', '05/01/2024'],
     ['2024/1-5', '05/01/2024'],
     ['2024/12/31', '31/12/2024'],
@@ -45,13 +49,20 @@ test('normalizeSheetCells rewrites numbers, dates and texts and skips settings',
     E1: { t: 's', v: '2024-1-5' },
     F1: { t: 's', v: 'Asha', w: 'Asha' },
     G1: null,
+    H1: { t: 'd', v: new Date(Number.NaN), w: 'not a date' },
+    I1: { t: 'n', v: Number.NaN },
+    J1: { t: 'n', v: Number.POSITIVE_INFINITY },
   };
   normalizeSheetCells(sheet);
   expect(sheet.A1.w).toBe('987654321012');
   expect(sheet.B1.w).toBe('1,234');
-  expect(sheet.C1.w).toBe('12.346');
+  expect(sheet.C1.w).toBe(`12${mark}346`);
   expect(sheet.D1.w).toBe('05/01/2024');
   expect(sheet.E1.w).toBe('05/01/2024');
   expect(sheet.F1.w).toBe('Asha');
   expect(sheet['!cols']).toEqual([{ wch: 5 }]);
+  // An invalid date and a number that is not finite keep what they show (never "NaN/NaN/NaN" or "∞").
+  expect(sheet.H1.w).toBe('not a date');
+  expect(sheet.I1.w).toBeUndefined();
+  expect(sheet.J1.w).toBeUndefined();
 });

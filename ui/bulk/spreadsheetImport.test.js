@@ -83,7 +83,8 @@ describe('records and ids', () => {
 });
 
 describe('cell texts in each file type', () => {
-  const date = new Date(Date.UTC(2024, 0, 5));
+  // Local midnight: the library stores it as the whole day 5 January, as Excel does, in every time zone.
+  const date = new Date(2024, 0, 5);
   const rows = [
     ['Id', 'Shown', 'Born', 'Typed'],
     [987654321012, 1234, date, '1.5e3'],

@@ -20,6 +20,12 @@ describe('cardSizeMm', () => {
     ['a4-grid', false, false, { cardMarginX: 0, cardMargin: 1.5 }, 57, 92],
     ['a4-grid', false, false, { cardExtraMargin: 0, cardMargin: 0, bleed: 2 }, 61, 93],
     ['a4-grid', false, false, { cardExtraMargin: 1, bleed: 2 }, 59, 91],
+    // null and empty new fields count as absent; a margin that is no number adds nothing (never NaN)
+    ['a4-grid', false, false, { cardMarginX: null, cardMarginY: '', cardMargin: 2 }, 61, 93],
+    ['a4-grid', false, false, { cardMarginX: 'wide', cardMarginY: '1 mm' }, 57, 89],
+    ['a4-grid', false, false, { cardMargin: 'wide', bleed: 1 }, 59, 91],
+    // the orientation as text, in any letter case
+    ['a4-grid', 'Landscape', false, {}, 89, 57],
   ])('%s landscape=%s quarter=%s %j → %d × %d', (layout, isLandscape, quarter, tuning, w, h) => {
     expect(cardSizeMm(layout, isLandscape, quarter, tuning)).toEqual({ width: w, height: h });
   });
@@ -42,6 +48,7 @@ describe('orientation for print', () => {
     [{ orientation: 'LANDSCAPE' }, {}, true],
     [{ dimensions: { width: 600, height: 300 } }, {}, true],
     [{ dimensions: { width: 300 } }, {}, false],
+    [{ dimensions: { width: 400, height: 400 } }, {}, false],
     [null, {}, false],
   ])('%j with %j → landscape %s', (design, tuning, expected) => {
     expect(isLandscapeCard(design, tuning)).toBe(expected);

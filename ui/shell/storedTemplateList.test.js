@@ -1,5 +1,7 @@
 import { expect, test } from 'vitest';
-import { createFolderFacts, isStoredEntryGone, markWrittenToFolders, noteFileOnDisk, pruneStoredTemplates } from './storedTemplateList.js';
+import {
+  createFolderFacts, isStoredEntryGone, markWrittenToFolders, noteFileOnDisk, pruneStoredTemplates, readStoredTemplates,
+} from './storedTemplateList.js';
 
 function facts({ folderFound = true, complete = true, files = [] } = {}) {
   const result = createFolderFacts();
@@ -35,4 +37,14 @@ test('prune writes back only its own removals to the list as it stands now', () 
   fake.setItem('plix_browser_saved_templates', JSON.stringify([{ name: 'New' }, written, { name: 'Imported' }]));
   pruneStoredTemplates(seen, facts(), fake);
   expect(JSON.parse(fake.getItem('plix_browser_saved_templates'))).toEqual([{ name: 'New' }, { name: 'Imported' }]);
+});
+
+test.each([
+  ['an object', '{"name":"Staff Card"}'],
+  ['null', 'null'],
+  ['a text', '"Staff Card"'],
+  ['no JSON at all', 'Staff Card'],
+])('a stored list that is %s throws', (_case, text) => {
+  const storage = { getItem: () => text };
+  expect(() => readStoredTemplates(storage)).toThrow();
 });
