@@ -303,7 +303,8 @@ TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
   }
   // The fake resolves as the host does (".." after a link applies to where the link leads), so
   // any case on which the two sides answer differently is a fault on one of them.
-  ASSERT_EQ(table["cases"].size(), 29u);
+  // At least the cases there are today: rows may be added, none lost.
+  ASSERT_GE(table["cases"].size(), 31u);
   std::set<std::string> differences;
   for (const auto& c : table["cases"]) {
     std::string path = expand(c["path"].get<std::string>());
@@ -316,6 +317,14 @@ TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
     }
   }
   EXPECT_EQ(differences, std::set<std::string>{});
+
+  // Removals, refused or not, take nothing outside the scope with them.
+  for (const auto& r : table["removals"]) {
+    const std::string keeps = expand(r["keeps"].get<std::string>());
+    std::ofstream(keeps) << "kept";
+    call("plugin:fs|remove", {{"path", expand(r["path"].get<std::string>())}, {"options", {{"recursive", true}}}});
+    EXPECT_TRUE(std::filesystem::exists(keeps)) << r["why"].get<std::string>();
+  }
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ describe('file-system scope', () => {
     else await expect(answer).rejects.toThrow(new Error(`forbidden path: ${target}`));
   });
 
+  it.each((table.removals ?? []).map((r) => [r.why, r]))('removal: %s', async (_why, { path, keeps }) => {
+    platform.files.write(expand(keeps), 'kept');
+    await fs.remove(expand(path), { recursive: true }).catch(() => {});
+    expect(platform.files.readText(expand(keeps))).toBe('kept');
+  });
+
   it('opens a picked file of the open dialog alone, and a file saved to a picked path is written there', async () => {
     platform.files.write('/media/usb/a.png', 'A');
     platform.files.write('/media/usb/b.png', 'B');
