@@ -1,7 +1,8 @@
 #pragma once
 
 // Builds small zip archives for the tests: stored entries, made on Unix with the given
-// file modes, so a test can make exactly the archive that shows a behaviour.
+// file modes (or on Windows with the given attributes), so a test can make exactly the
+// archive that shows a behaviour.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ struct ZipEntry {
   std::string name;
   std::string data;
   std::uint32_t unix_mode = 0100644;
+  // The system the entry says it was made on (3 Unix, 0 MS-DOS, 10 Windows NTFS) and, for
+  // one not made on Unix, its external attributes as they stand (DOS attribute bits).
+  std::uint32_t made_on = 3;
+  std::uint32_t dos_attributes = 0;
 };
 
 inline std::uint32_t crc32(const std::string& data) {
@@ -48,12 +53,12 @@ inline std::string make_zip(const std::vector<ZipEntry>& entries) {
     body += entry.name + entry.data;
 
     put32(directory, 0x02014b50);
-    for (std::uint32_t v : {(3u << 8) | 20u, 20u, 0u, 0u, 0u, 0x21u}) put16(directory, v);
+    for (std::uint32_t v : {(entry.made_on << 8) | 20u, 20u, 0u, 0u, 0u, 0x21u}) put16(directory, v);
     put32(directory, crc);
     put32(directory, size);
     put32(directory, size);
     for (std::uint32_t v : {name_length, 0u, 0u, 0u, 0u}) put16(directory, v);
-    put32(directory, entry.unix_mode << 16);
+    put32(directory, entry.made_on == 3 ? entry.unix_mode << 16 : entry.dos_attributes);
     put32(directory, offset);
     directory += entry.name;
   }
