@@ -322,7 +322,8 @@ TEST_F(HostPlugins, AgreesWithThePageFakeOnTheSharedScopeCases) {
   for (const auto& r : table["removals"]) {
     const std::string keeps = expand(r["keeps"].get<std::string>());
     std::ofstream(keeps) << "kept";
-    call("plugin:fs|remove", {{"path", expand(r["path"].get<std::string>())}, {"options", {{"recursive", true}}}});
+    call("plugin:fs|remove",
+         {{"path", expand(r["path"].get<std::string>())}, {"options", {{"recursive", true}}}});
     EXPECT_TRUE(std::filesystem::exists(keeps)) << r["why"].get<std::string>();
   }
 }

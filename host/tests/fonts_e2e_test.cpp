@@ -114,7 +114,8 @@ class Pixels {
   bool ok() const { return image_ != nullptr; }
 
   Rgb at(int x, int y) const {
-    unsigned long p = XGetPixel(image_, std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
+    unsigned long p =
+        XGetPixel(image_, std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
     return {double((p >> 16) & 0xff), double((p >> 8) & 0xff), double(p & 0xff)};
   }
 
@@ -139,7 +140,9 @@ class Pixels {
     int off = 0, total = 0;
     for_each(box, [&](int x, int y) {
       Rgb p = at(x, y);
-      double t = ((p.r - background.r) * d.r + (p.g - background.g) * d.g + (p.b - background.b) * d.b) / length2;
+      double t =
+          ((p.r - background.r) * d.r + (p.g - background.g) * d.g + (p.b - background.b) * d.b) /
+          length2;
       t = std::clamp(t, 0.0, 1.0);
       Rgb nearest{background.r + t * d.r, background.g + t * d.g, background.b + t * d.b};
       off += distance(p, nearest) > 60 ? 1 : 0;
@@ -213,7 +216,8 @@ TEST_F(Fonts, EmojiAndDevanagariNamesAreDrawnInTheWindow) {
     const std::string page = report.value("page", "");
     ASSERT_TRUE(screenshots.contains(page)) << "the page's walk stopped";
     seen.push_back(page);
-    EXPECT_TRUE(save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(page)));
+    EXPECT_TRUE(
+        save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(page)));
     Pixels pixels(display.x, *window);
     ASSERT_TRUE(pixels.ok());
     for (const json& place : report["places"]) {

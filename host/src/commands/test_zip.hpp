@@ -53,7 +53,8 @@ inline std::string make_zip(const std::vector<ZipEntry>& entries) {
     body += entry.name + entry.data;
 
     put32(directory, 0x02014b50);
-    for (std::uint32_t v : {(entry.made_on << 8) | 20u, 20u, 0u, 0u, 0u, 0x21u}) put16(directory, v);
+    for (std::uint32_t v : {(entry.made_on << 8) | 20u, 20u, 0u, 0u, 0u, 0x21u})
+      put16(directory, v);
     put32(directory, crc);
     put32(directory, size);
     put32(directory, size);

@@ -68,16 +68,17 @@ TEST(ZipEntries, LinksMadeOnWindowsAreRefused) {
     bool inside;
   };
   const Case cases[] = {
-      {0, 0x20, true},    // a file, MS-DOS
-      {10, 0x20, true},   // a file, NTFS
-      {10, 0x10, true},   // a folder, NTFS
-      {0, 0x420, false},  // a link, MS-DOS
-      {10, 0x420, false}, // a link, NTFS
-      {10, 0x430, false}, // a link to a folder (a junction), NTFS
+      {0, 0x20, true},     // a file, MS-DOS
+      {10, 0x20, true},    // a file, NTFS
+      {10, 0x10, true},    // a folder, NTFS
+      {0, 0x420, false},   // a link, MS-DOS
+      {10, 0x420, false},  // a link, NTFS
+      {10, 0x430, false},  // a link to a folder (a junction), NTFS
   };
   for (const auto& c : cases) {
     test::ZipEntry entry{"Setup.exe", "MZ", 0, c.made_on, c.attributes};
-    EXPECT_EQ(stays_inside({{"ok.txt", "x"}, entry}), c.inside) << c.made_on << " " << std::hex << c.attributes;
+    EXPECT_EQ(stays_inside({{"ok.txt", "x"}, entry}), c.inside)
+        << c.made_on << " " << std::hex << c.attributes;
   }
 }
 
@@ -94,8 +95,12 @@ TEST(ZipEntries, ArchivesMadeByInfoZipPass) {
   std::ofstream(folder / "Setup.exe", std::ios::binary) << "MZ";
   std::ofstream(folder / "docs/readme.txt") << "Release notes";
   const std::string in = "cd '" + folder.string() + "' && ";
-  ASSERT_EQ(std::system((in + "zip -q -r plain.zip Setup.exe docs").c_str()), 0) << "zip is installed";
-  ASSERT_EQ(std::system((in + "cp plain.zip commented.zip && printf 'PLIX CARDWRIGHT update\n' | zip -q -z commented.zip").c_str()), 0);
+  ASSERT_EQ(std::system((in + "zip -q -r plain.zip Setup.exe docs").c_str()), 0)
+      << "zip is installed";
+  ASSERT_EQ(std::system((in + "cp plain.zip commented.zip && printf 'PLIX CARDWRIGHT update\n' | "
+                              "zip -q -z commented.zip")
+                            .c_str()),
+            0);
   auto bytes = [&](const char* name) {
     std::ifstream file(folder / name, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
@@ -104,13 +109,16 @@ TEST(ZipEntries, ArchivesMadeByInfoZipPass) {
   const auto commented = bytes("commented.zip");
   // The archives show what they are made for: an extra field in the first entry of the
   // table, and a comment only in the second.
-  auto u16 = [](const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); };
+  auto u16 = [](const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8);
+  };
   auto table = [&](const std::vector<std::uint8_t>& b) {
     std::size_t at = b.size() - 22;
     while (!(b[at] == 'P' && b[at + 1] == 'K' && b[at + 2] == 5 && b[at + 3] == 6)) --at;
     return at;
   };
-  const std::size_t first = static_cast<std::size_t>(u16(plain, table(plain) + 16) | (u16(plain, table(plain) + 18) << 16));
+  const std::size_t first = static_cast<std::size_t>(u16(plain, table(plain) + 16) |
+                                                     (u16(plain, table(plain) + 18) << 16));
   ASSERT_GT(u16(plain, first + 30), 0) << "no extra field";
   ASSERT_EQ(u16(plain, table(plain) + 10), 3) << "three entries";
   ASSERT_EQ(u16(plain, table(plain) + 20), 0);
@@ -119,7 +127,10 @@ TEST(ZipEntries, ArchivesMadeByInfoZipPass) {
   EXPECT_TRUE(zip_entries_stay_inside(plain));
   EXPECT_TRUE(zip_entries_stay_inside(commented));
   // The same archive with a link beside its files is still refused.
-  ASSERT_EQ(std::system((in + "ln -s /etc/passwd link && zip -q --symlinks linked.zip Setup.exe link").c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          (in + "ln -s /etc/passwd link && zip -q --symlinks linked.zip Setup.exe link").c_str()),
+      0);
   EXPECT_FALSE(zip_entries_stay_inside(bytes("linked.zip")));
   fs::remove_all(folder);
 #endif
