@@ -147,6 +147,7 @@ test('a barcode value CODE128 refuses is written to the console and draws no bar
 
 test('a Devanagari name is drawn in real glyphs on the card and in its capture, in the text font and the table\'s', async () => {
   const name = 'प्रिया शर्मा';
+  const errorsBefore = errors.length;
   await page.evaluate((name) => {
     const design = window.plixRender.sampleDesign(false);
     // The text's default font ("Arial, sans-serif") and the table's ("Arial", no generic family).
@@ -173,5 +174,5 @@ test('a Devanagari name is drawn in real glyphs on the card and in its capture, 
     expect(ink.inkWidth / 2, kind).toBeLessThan(0.75 * place.missingGlyphsWidth);
     expect(ink.inkWidth / 2, kind).toBeGreaterThan(0.8 * place.glyph.width);
   }
-  expect(errors).toEqual([]);
+  expect(errors.slice(errorsBefore)).toEqual([]);
 });
