@@ -8,16 +8,16 @@ const DAY_MONTH_YEAR = /^(\d{1,2})[-/. ](\d{1,2})[-/. ](\d{4})$/;
 const HALF_DAY_MS = 12 * 60 * 60 * 1000;
 
 let numberFormat;
+let decimalMark;
 
 // A number in full digits: no exponent, no grouping, at most three decimals, with the
 // decimal mark of the default locale. Digits come from the stored value, so a twelve-digit
-// id shown as "1.23457E+11" keeps all twelve. The digits are Latin whatever the machine's
-// locale: a phone number read on a Marathi or Arabic system must still dial.
+// id shown as "1.23457E+11" keeps all twelve, and they stay ASCII digits with a plain "-"
+// in every locale: an id, roll or phone number must still match the photo named after it.
 export function writeOutNumber(value) {
-  numberFormat ??= new Intl.NumberFormat(undefined, {
-    numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3,
-  });
-  return numberFormat.format(value);
+  numberFormat ??= new Intl.NumberFormat('en-US', { useGrouping: false, maximumFractionDigits: 3 });
+  decimalMark ??= new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal')?.value ?? '.';
+  return numberFormat.format(value).replace('.', decimalMark);
 }
 
 const twoDigits = (text) => String(text).padStart(2, '0');
