@@ -33,6 +33,20 @@ bool FsScope::allowed(const fs::path& resolved) const {
   return false;
 }
 
+bool FsScope::covers_beneath(const fs::path& resolved) const {
+  for (const PathPattern& p : deny_) {
+    if (p.reaches_beneath(resolved)) return false;
+  }
+  for (const PathPattern& p : allow_) {
+    if (p.covers_beneath(resolved)) return true;
+  }
+  std::lock_guard lock(picked_mutex_);
+  for (const PathPattern& p : picked_) {
+    if (p.covers_beneath(resolved)) return true;
+  }
+  return false;
+}
+
 Result<fs::path> FsScope::resolve(std::string_view path, LastLink last) const {
   auto resolved = resolve_real_path(path, last);
   if (!resolved || !allowed(resolved.value())) return Result<fs::path>::failure(forbidden(path));
@@ -43,6 +57,12 @@ std::optional<std::string> FsScope::check(std::string_view path) const {
   auto resolved = resolve(path);
   if (!resolved) return resolved.error();
   return std::nullopt;
+}
+
+Result<std::string> FsScope::checked_path(std::string_view path) const {
+  auto resolved = resolve(path);
+  if (!resolved) return Result<std::string>::failure(resolved.error());
+  return resolved.value().string();
 }
 
 Result<void> FsScope::add_picked_file(std::string_view path) {

@@ -24,11 +24,16 @@ class FsScope : public PathScope {
 
   // No value when the path may be used; otherwise "forbidden path: <path>".
   std::optional<std::string> check(std::string_view path) const override;
+  Result<std::string> checked_path(std::string_view path) const override;
 
   // The resolved path an operation must act on (never the path as given, so that a link
   // changed between check and use of a ".." cannot lead elsewhere), or the refusal.
   Result<std::filesystem::path> resolve(std::string_view path,
                                         LastLink last = LastLink::follow) const;
+
+  // Whether an operation may reach everything beneath the resolved folder (a recursive
+  // remove): only where the scope lets through every path beneath it and refuses none.
+  bool covers_beneath(const std::filesystem::path& resolved) const;
 
   // A file picked in the open or save dialog joins the scope by itself; a folder picked in
   // the open dialog with its direct entries only. For the rest of the run.

@@ -162,6 +162,63 @@ bool PathPattern::matches(const fs::path& resolved) const {
   return match[0][0];
 }
 
+std::vector<char> PathPattern::prefixes_matching(const std::vector<std::string>& parts) const {
+  const size_t n = segments_.size(), m = parts.size();
+  // reach[i][j]: the first i segments match the first j parts.
+  std::vector<std::vector<char>> reach(n + 1, std::vector<char>(m + 1, 0));
+  reach[0][0] = 1;
+  for (size_t i = 0; i <= n; ++i) {
+    for (size_t j = 0; j <= m; ++j) {
+      if (!reach[i][j] || i == n) continue;
+      const Segment& s = segments_[i];
+      if (s.kind == Segment::Kind::any_depth) {
+        reach[i + 1][j] = 1;
+        if (j < m) reach[i][j + 1] = 1;
+      } else if (j < m && (s.kind == Segment::Kind::literal ? s.text == parts[j]
+                                                             : wildcard(s.text, parts[j]))) {
+        reach[i + 1][j + 1] = 1;
+      }
+    }
+  }
+  std::vector<char> out(n + 1);
+  for (size_t i = 0; i <= n; ++i) out[i] = reach[i][m];
+  return out;
+}
+
+bool PathPattern::covers_beneath(const fs::path& resolved) const {
+  if (!valid_ || !resolved.is_absolute()) return false;
+  const std::vector<char> at = prefixes_matching(components(resolved));
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    if (!at[i]) continue;
+    // The rest must take any one or more names: one "**", and at most one "*" besides.
+    int any_depth = 0, any_name = 0;
+    bool only_wildcards = true;
+    for (size_t k = i; k < segments_.size(); ++k) {
+      const Segment& s = segments_[k];
+      if (s.kind == Segment::Kind::any_depth) {
+        ++any_depth;
+      } else if (s.kind == Segment::Kind::glob &&
+                 s.text.find_first_not_of('*') == std::string::npos) {
+        ++any_name;
+      } else {
+        only_wildcards = false;
+      }
+    }
+    if (only_wildcards && any_depth > 0 && any_name <= 1) return true;
+  }
+  return false;
+}
+
+bool PathPattern::reaches_beneath(const fs::path& resolved) const {
+  if (!valid_ || !resolved.is_absolute()) return false;
+  const std::vector<char> at = prefixes_matching(components(resolved));
+  // Any segment left after the folder's own names matches some name of its own.
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    if (at[i]) return true;
+  }
+  return false;
+}
+
 bool matches_url_pattern(std::string_view pattern, std::string_view url) {
   return wildcard(pattern, url);
 }

@@ -32,12 +32,19 @@ class PathPattern {
   static PathPattern direct_entries(const std::filesystem::path& resolved);
 
   bool matches(const std::filesystem::path& resolved) const;
+  // Whether the pattern matches every path beneath the resolved folder, whatever its names and
+  // however deep ("$DOCUMENT/**" covers beneath Documents/a; a folder's direct entries do not).
+  bool covers_beneath(const std::filesystem::path& resolved) const;
+  // Whether the pattern matches some path beneath the resolved folder.
+  bool reaches_beneath(const std::filesystem::path& resolved) const;
 
  private:
   struct Segment {
     enum class Kind { literal, glob, any_depth } kind;
     std::string text;
   };
+  // For each count of pattern segments, whether those first segments match the whole path.
+  std::vector<char> prefixes_matching(const std::vector<std::string>& parts) const;
   std::vector<Segment> segments_;
   bool valid_ = false;
 };

@@ -21,10 +21,11 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The file commands take only paths inside the page's file-system scope.
-std::optional<std::string> refuse_path(const Context& ctx, const std::string& path) {
-  if (platform::contains_nul(path)) return std::string(platform::kNulInPath);
-  return ctx.scope.check(path);
+// The file commands take only paths inside the page's file-system scope, and act on the path
+// the scope resolved.
+Result<std::string> checked_path(const Context& ctx, const std::string& path) {
+  if (platform::contains_nul(path)) return Result<std::string>::failure(std::string(platform::kNulInPath));
+  return ctx.scope.checked_path(path);
 }
 
 bool has_exe_extension(std::string_view name) {
@@ -117,21 +118,25 @@ std::string installer_work_dir() {
 
 Result<void> save_file(const Context& ctx, const std::string& path,
                        const std::vector<std::uint8_t>& content) {
-  if (auto refusal = refuse_path(ctx, path)) return Result<void>::failure(*refusal);
-  return platform::write_file(path, content);
+  auto target = checked_path(ctx, path);
+  if (!target) return Result<void>::failure(target.error());
+  return platform::replace_checked_file(target.value(), content);
 }
 
 Result<void> save_text_file(const Context& ctx, const std::string& path,
                             const std::string& content) {
-  if (auto refusal = refuse_path(ctx, path)) return Result<void>::failure(*refusal);
-  return platform::write_file(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+  auto target = checked_path(ctx, path);
+  if (!target) return Result<void>::failure(target.error());
+  return platform::replace_checked_file(
+      target.value(),
+      std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
 }
 
 Result<std::string> read_text_file(const Context& ctx, const std::string& path) {
   using R = Result<std::string>;
-  if (auto refusal = refuse_path(ctx, path)) return R::failure(*refusal);
-  auto bytes = platform::read_file(path);
+  auto target = checked_path(ctx, path);
+  if (!target) return R::failure(target.error());
+  auto bytes = platform::read_checked_file(target.value(), kMaxReadBytes);
   if (!bytes) return R::failure(bytes.error());
   std::string text(bytes.value().begin(), bytes.value().end());
   if (!is_valid_utf8(text)) return R::failure(std::string(platform::kInvalidUtf8));

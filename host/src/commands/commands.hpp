@@ -40,6 +40,9 @@ inline constexpr std::string_view kSetupName = "PLIX_CARDWRIGHT_Setup.exe";
 inline constexpr std::string_view kZipName = "PLIX_CARDWRIGHT_Update.zip";
 inline constexpr std::string_view kExtractedName = "PLIX_Update_Extracted";
 
+// The largest file `read_text_file` reads: its text goes to the page in one answer.
+inline constexpr std::size_t kMaxReadBytes = 64u * 1024u * 1024u;
+
 // A download counts only above this size.
 inline constexpr std::uint64_t kMinimumDownloadBytes = 100'000;
 // How long one download attempt or the extraction may take before it counts as failed,

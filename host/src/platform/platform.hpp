@@ -47,6 +47,13 @@ inline constexpr int kRunTimedOut = -1;
 Result<void> write_file(const std::string& path, std::span<const std::uint8_t> bytes);
 Result<std::vector<std::uint8_t>> read_file(const std::string& path);
 Result<void> create_folders(const std::string& path);
+// The file operations behind the page's file commands, on a path the file-system scope has
+// resolved and let through. The file is written whole or not at all (a new file beside it,
+// renamed over it). On POSIX the target is reached from the root without following any link,
+// so that a folder swapped for a link after the check fails the operation instead of leading
+// out of the scope. A file larger than `max_bytes` is not read.
+Result<void> replace_checked_file(const std::string& path, std::span<const std::uint8_t> bytes);
+Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std::size_t max_bytes);
 Result<void> remove_file(const std::string& path);
 Result<void> remove_tree(const std::string& path);
 // Replaces a file of the target name.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/platform.hpp"
+#include "platform/unlinked_files.hpp"
 
 extern char** environ;
 
@@ -157,6 +158,22 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
   }
   ::close(fd);
   return bytes;
+}
+
+Result<void> replace_checked_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (contains_nul(path)) return Result<void>::failure(std::string(kNulInPath));
+  int error = unlinked::replace_file(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (error) return os_failure(error);
+  return {};
+}
+
+Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std::size_t max_bytes) {
+  using R = Result<std::vector<std::uint8_t>>;
+  if (contains_nul(path)) return R::failure(std::string(kNulInPath));
+  std::string bytes;
+  if (int error = unlinked::read_file(path, max_bytes, bytes)) return R::failure(host_error_string(error));
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 Result<void> create_folders(const std::string& path) {

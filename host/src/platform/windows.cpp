@@ -275,6 +275,29 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
   return bytes;
 }
 
+Result<void> replace_checked_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (contains_nul(path)) return nul_path();
+  // Whole or not at all: a new file beside the target, then moved over it.
+  std::string temporary = path + ".plix-" + std::to_string(GetCurrentProcessId()) + "-" +
+                          std::to_string(GetTickCount64()) + ".tmp";
+  if (auto written = write_file(temporary, bytes); !written) {
+    DeleteFileW(wide(temporary).c_str());
+    return written;
+  }
+  if (auto moved = rename_file(temporary, path); !moved) {
+    DeleteFileW(wide(temporary).c_str());
+    return moved;
+  }
+  return {};
+}
+
+Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std::size_t max_bytes) {
+  using R = Result<std::vector<std::uint8_t>>;
+  if (auto size = file_size(path); size && *size > max_bytes)
+    return R::failure(host_error_string(ERROR_FILE_TOO_LARGE));
+  return read_file(path);
+}
+
 Result<void> create_folders(const std::string& path) {
   if (contains_nul(path)) return nul_path();
   std::error_code error;

@@ -1,14 +1,11 @@
 #include "plugins/fs_plugin.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/unlinked_files.hpp"
 #include "plugins/args.hpp"
 #include "plugins/base64.hpp"
 
@@ -29,51 +26,34 @@ std::string failure_text(std::string_view what, const fs::path& path, std::strin
          " with error: " + std::string(reason);
 }
 
-Result<std::string> read_all(const fs::path& path) {
-  using R = Result<std::string>;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return R::failure(failure_text("open file", path, std::strerror(errno)));
+std::string failure_text(std::string_view what, const fs::path& path, int error) {
+  return failure_text(what, path, std::strerror(error));
+}
+
+// The bridge hands the page no answer larger than this (a file's text, or its bytes as base64,
+// four characters for every three bytes).
+constexpr std::size_t kMaxAnswerBytes = 64u * 1024u * 1024u;
+constexpr std::size_t kMaxTextBytes = kMaxAnswerBytes;
+constexpr std::size_t kMaxBase64Bytes = kMaxAnswerBytes / 4 * 3;
+
+Result<std::string> read_all(const fs::path& path, std::size_t max_bytes) {
   std::string content;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return R::failure(failure_text("read file", path, "Is a directory"));
-  }
-  if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      return R::failure(failure_text("read file", path, std::strerror(error)));
+  if (int error = platform::unlinked::read_file(path.string(), max_bytes, content)) {
+    if (error == EFBIG) {
+      return Result<std::string>::failure(failure_text(
+          "read file", path,
+          "the file is larger than the " + std::to_string(max_bytes) + " bytes one answer may carry"));
     }
-    if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
+    const bool reading = error == EISDIR || error == EIO;
+    return Result<std::string>::failure(failure_text(reading ? "read file" : "open file", path, error));
   }
-  ::close(fd);
   return content;
 }
 
 Result<void> write_all(const fs::path& path, std::string_view data) {
-  using R = Result<void>;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return R::failure(failure_text("open file", path, std::strerror(errno)));
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      return R::failure(failure_text("write file", path, std::strerror(error)));
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (int error = platform::unlinked::replace_file(path.string(), data)) {
+    return Result<void>::failure(failure_text("write file", path, error));
   }
-  if (::close(fd) != 0) return R::failure(failure_text("write file", path, std::strerror(errno)));
   return {};
 }
 
@@ -114,41 +94,35 @@ std::string valid_utf8(std::string_view in) {
 Result<json> exists(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  std::error_code ec;
-  return json(fs::exists(path.value(), ec));
+  bool found = false;
+  platform::unlinked::exists(path.value().string(), found);
+  return json(found);
 }
 
 Result<json> mkdir(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  std::error_code ec;
-  if (option_flag(args, "recursive")) {
-    fs::create_directories(path.value(), ec);
-    if (!ec && !fs::is_directory(path.value())) ec = std::make_error_code(std::errc::file_exists);
-  } else if (!fs::create_directory(path.value(), ec) && !ec) {
-    ec = std::make_error_code(std::errc::file_exists);
+  if (int error = platform::unlinked::make_folder(path.value().string(),
+                                                 option_flag(args, "recursive"))) {
+    return Result<json>::failure(failure_text("create directory", path.value(), error));
   }
-  if (ec)
-    return Result<json>::failure(failure_text("create directory", path.value(), ec.message()));
   return json(nullptr);
 }
 
 Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  std::error_code ec;
-  fs::directory_iterator it(path.value(), ec);
-  if (ec) return Result<json>::failure(failure_text("read directory", path.value(), ec.message()));
-  json entries = json::array();
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code ignored;
-    const bool link = it->is_symlink(ignored);
-    entries.push_back({{"name", it->path().filename().string()},
-                       {"isDirectory", it->is_directory(ignored)},
-                       {"isFile", it->is_regular_file(ignored)},
-                       {"isSymlink", link}});
+  std::vector<platform::unlinked::Entry> found;
+  if (int error = platform::unlinked::list_folder(path.value().string(), found)) {
+    return Result<json>::failure(failure_text("read directory", path.value(), error));
   }
-  if (ec) return Result<json>::failure(failure_text("read directory", path.value(), ec.message()));
+  json entries = json::array();
+  for (const auto& entry : found) {
+    entries.push_back({{"name", entry.name},
+                       {"isDirectory", entry.is_directory},
+                       {"isFile", entry.is_file},
+                       {"isSymlink", entry.is_symlink}});
+  }
   std::sort(entries.begin(), entries.end(),
             [](const json& a, const json& b) { return a["name"] < b["name"]; });
   return entries;
@@ -157,7 +131,7 @@ Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes&, const jso
 Result<json> read_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  auto content = read_all(path.value());
+  auto content = read_all(path.value(), kMaxBase64Bytes);
   if (!content) return Result<json>::failure(content.error());
   return json(base64_encode(content.value()));
 }
@@ -165,7 +139,7 @@ Result<json> read_file(const PluginEnv& env, const acl::GrantedScopes&, const js
 Result<json> read_text_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  auto content = read_all(path.value());
+  auto content = read_all(path.value(), kMaxTextBytes);
   if (!content) return Result<json>::failure(content.error());
   return json(valid_utf8(content.value()));
 }
@@ -174,7 +148,7 @@ Result<json> read_text_file_lines(const PluginEnv& env, const acl::GrantedScopes
                                   const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  auto content = read_all(path.value());
+  auto content = read_all(path.value(), kMaxTextBytes);
   if (!content) return Result<json>::failure(content.error());
   const std::string text = valid_utf8(content.value());
   json lines = json::array();
@@ -226,16 +200,17 @@ Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes&, co
 Result<json> remove(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args, acl::LastLink::keep);
   if (!path) return Result<json>::failure(path.error());
+  const bool tree = option_flag(args, "recursive");
+  // A folder's contents go with it: only where the scope covers all of them. A link is
+  // removed itself, never what it leads to.
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path.value(), ec))) {
-    return Result<json>::failure(failure_text("remove", path.value(), "No such file or directory"));
+  if (tree && fs::is_directory(fs::symlink_status(path.value(), ec)) &&
+      !env.fs_scope.covers_beneath(path.value())) {
+    return Result<json>::failure("forbidden path: " + text_arg(args, "path").value());
   }
-  if (option_flag(args, "recursive")) {
-    fs::remove_all(path.value(), ec);
-  } else {
-    fs::remove(path.value(), ec);
+  if (int error = platform::unlinked::remove(path.value().string(), tree)) {
+    return Result<json>::failure(failure_text("remove", path.value(), error));
   }
-  if (ec) return Result<json>::failure(failure_text("remove", path.value(), ec.message()));
   return json(nullptr);
 }
 

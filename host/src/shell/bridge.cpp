@@ -23,6 +23,28 @@ std::optional<std::string> size_refusal(std::size_t bytes) {
          std::to_string(kMaxMessageBytes) + " bytes";
 }
 
+bool nested_deeper_than(std::string_view json_text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < json_text.size(); ++i) {
+    char c = json_text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 void Bridge::handle(BridgeMessage message, const Reply& reply) const {
   if (message.window_label != kMainWindowLabel || message.origin != app_origin_) {
     reply.reject(
@@ -34,6 +56,10 @@ void Bridge::handle(BridgeMessage message, const Reply& reply) const {
   for (const auto& field : message.bulk) bytes += field.text.size();
   if (auto refusal = size_refusal(bytes)) {
     reply.reject(std::move(*refusal));
+    return;
+  }
+  if (nested_deeper_than(message.text, kMaxMessageNesting)) {
+    reply.reject("call refused: malformed bridge message");
     return;
   }
   auto parsed = nlohmann::json::parse(message.text, nullptr, false);

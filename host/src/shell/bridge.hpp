@@ -18,6 +18,9 @@ namespace plix::shell {
 // One call message is JSON text {"cmd": name, "args": {...}}, with its long text arguments
 // beside it; larger ones are refused unread.
 inline constexpr std::size_t kMaxMessageBytes = 64u * 1024u * 1024u;
+// Arrays and objects may nest this deep in a call; deeper messages are refused before they are
+// parsed, so that nothing that copies or frees a value recurses over a depth the caller chose.
+inline constexpr int kMaxMessageNesting = 64;
 // The only window whose page may call the host.
 inline constexpr std::string_view kMainWindowLabel = "main";
 
@@ -37,6 +40,10 @@ struct BridgeMessage {
 
 // The refusal of a message of `bytes` bytes, or no value when it is within the limit.
 std::optional<std::string> size_refusal(std::size_t bytes);
+
+// Whether the JSON text opens more than `limit` arrays and objects inside one another (brackets
+// inside strings do not count). One pass, no recursion.
+bool nested_deeper_than(std::string_view json_text, int limit);
 
 // Carries each page call to its plug-in ("plugin:<name>|<op>", after the access check) or to
 // the command handler (every other name), and answers refusals itself. Portable: the window

@@ -11,6 +11,16 @@
 
 namespace plix::shell {
 
+// The largest answer the page is handed, like the largest call: a larger one would hold the
+// page for a long time while the engine takes it in.
+inline constexpr std::size_t kMaxAnswerBytes = 64u * 1024u * 1024u;
+
+// The refusal of an answer of `bytes` bytes, in place of the answer itself.
+inline std::string answer_size_refusal(std::size_t bytes) {
+  return "answer refused: answer of " + std::to_string(bytes) + " bytes exceeds the limit of " +
+         std::to_string(kMaxAnswerBytes) + " bytes";
+}
+
 // The answer channel of one page call. It answers exactly once: later answers are dropped.
 // Copies share the channel, and any thread may answer: the sink the window backend supplies
 // carries the answer over to the thread of the web view.
@@ -59,6 +69,11 @@ class Reply {
   }
   void send(bool ok, std::string text) const {
     if (state_->answered.exchange(true)) return;
+    if (text.size() > kMaxAnswerBytes) {
+      // An error text quoting a huge value is cut rather than lost.
+      text = ok ? answer_size_refusal(text.size()) : text.substr(0, 4096);
+      ok = false;
+    }
     state_->sink(ok, std::move(text));
   }
   std::shared_ptr<State> state_;
