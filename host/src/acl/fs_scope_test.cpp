@@ -192,3 +192,36 @@ TEST(PathPatternTest, StarsMatchWithinOneComponentAndDoubleStarsAcross) {
 
 }  // namespace
 }  // namespace plix::acl
+
+namespace plix::acl {
+namespace {
+
+TEST(PathPatternBeneath, CoversOnlyWhatTakesEveryNameAtEveryDepth) {
+  KnownFolders folders;
+  struct Case {
+    const char* pattern;
+    const char* folder;
+    bool covers;
+    bool reaches;
+  } cases[] = {
+      {"/docs/**", "/docs", true, true},
+      {"/docs/**", "/docs/a/b", true, true},
+      {"/docs/*/**", "/docs", true, true},
+      {"/docs/*", "/docs", false, true},          // direct entries only
+      {"/docs/*/*", "/docs", false, true},        // exactly two levels
+      {"/docs/**/*.png", "/docs", false, true},   // some names only
+      {"/docs/a/**", "/docs", false, true},       // one branch only
+      {"/docs", "/docs", false, false},           // the folder alone
+      {"/other/**", "/docs", false, false},
+  };
+  for (const Case& c : cases) {
+    PathPattern p = PathPattern::compile(c.pattern, folders);
+    EXPECT_EQ(p.covers_beneath(c.folder), c.covers) << c.pattern << " beneath " << c.folder;
+    EXPECT_EQ(p.reaches_beneath(c.folder), c.reaches) << c.pattern << " beneath " << c.folder;
+  }
+  EXPECT_FALSE(PathPattern::direct_entries("/picked").covers_beneath("/picked/sub"));
+  EXPECT_FALSE(PathPattern::direct_entries("/picked").covers_beneath("/picked"));
+}
+
+}  // namespace
+}  // namespace plix::acl

@@ -147,6 +147,32 @@ TEST_F(FsPluginTest, PickedFileCanBeWrittenButNotItsNeighbour) {
   EXPECT_EQ(neighbour.error(), "forbidden path: " + tree_.at("outside/exports/other.png"));
 }
 
+TEST_F(FsPluginTest, RecursiveRemovalOnlyWhereTheScopeCoversTheWholeFolder) {
+  tree_.write("outside/picked/sub/inner/deepfile", "deep");
+  tree_.write("outside/picked/loose.txt", "x");
+  tree_.write("home/Documents/old/a/b.txt", "x");
+  ASSERT_TRUE(scope_.add_picked_folder(tree_.at("outside/picked")).ok());
+  struct Case {
+    const char* path;
+    bool removed;
+  } cases[] = {
+      // The picked folder grants its direct entries only: never what lies below them.
+      {"outside/picked/sub", false},
+      {"outside/picked/loose.txt", true},
+      {"home/Documents/old", true},
+  };
+  for (const Case& c : cases) {
+    auto removed = fs_ops::remove(env_, scopes_,
+                                  {{"path", tree_.at(c.path)}, {"options", {{"recursive", true}}}});
+    EXPECT_EQ(removed.ok(), c.removed) << c.path;
+    EXPECT_EQ(fs::exists(tree_.root() / c.path), !c.removed) << c.path;
+    if (!c.removed) {
+      EXPECT_EQ(removed.error(), "forbidden path: " + tree_.at(c.path));
+    }
+  }
+  EXPECT_EQ(contents(tree_.at("outside/picked/sub/inner/deepfile")), "deep");
+}
+
 TEST_F(FsPluginTest, FailuresAnswerAnErrorText) {
   tree_.write("home/Documents/full/x.txt", "x");
   struct Case {

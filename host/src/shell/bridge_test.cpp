@@ -127,6 +127,39 @@ TEST(Bridge, RefusesOversizeAndMalformedMessagesUnread) {
   EXPECT_TRUE(f.handled.empty());
 }
 
+TEST(Bridge, RefusesNestingBeyondTheLimitBeforeParsing) {
+  Fixture f;
+  f.access = [](const PluginCall&) { return std::nullopt; };
+  // The arguments sit one level down, inside the message object.
+  auto nested = [](int depth) {
+    return "{\"cmd\":\"plugin:fs|read\",\"args\":" + std::string(depth - 1, '[') +
+           std::string(depth - 1, ']') + "}";
+  };
+  auto [deep_ok, deep_text] = f.send(nested(kMaxMessageNesting + 1));
+  EXPECT_FALSE(deep_ok);
+  EXPECT_EQ(deep_text, "call refused: malformed bridge message");
+  EXPECT_EQ(f.fs->calls, 0);
+  // What crashed the host once: a 400 KB message of brackets, unclosed.
+  auto [huge_ok, huge_text] =
+      f.send("{\"cmd\":\"plugin:fs|read\",\"args\":" + std::string(400'000, '['));
+  EXPECT_EQ(huge_text, "call refused: malformed bridge message");
+  // Brackets inside strings are text, and the limit itself passes; the host answers on.
+  auto [ok, text] = f.send(nested(kMaxMessageNesting));
+  EXPECT_TRUE(ok) << text;
+  auto [quoted_ok, quoted_text] =
+      f.send(json{{"cmd", "plugin:fs|read"}, {"args", {{"path", std::string(500, '[')}}}}.dump());
+  EXPECT_TRUE(quoted_ok) << quoted_text;
+  EXPECT_EQ(f.fs->calls, 2);
+}
+
+TEST(Reply, AnswersLargerThanTheLimitAreRefused) {
+  Answers answers;
+  answers.reply().resolve(std::string(kMaxAnswerBytes, 'a'));
+  auto [ok, text] = answers.wait_one();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(text, "answer refused: answer of 67108866 bytes exceeds the limit of 67108864 bytes");
+}
+
 TEST(Bridge, LongTextsSentBesideTheJsonJoinTheArgumentsAndCountTowardsTheLimit) {
   Fixture f;
   f.access = [](const PluginCall&) { return std::nullopt; };
