@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include "platform/platform.hpp"
+
 namespace plix::acl {
 namespace {
 
@@ -56,9 +58,9 @@ KnownFolders KnownFolders::from_environment(std::string_view app_identifier) {
   f.data = absolute_env_or("XDG_DATA_HOME", f.home / ".local/share");
   f.config = absolute_env_or("XDG_CONFIG_HOME", f.home / ".config");
   f.cache = absolute_env_or("XDG_CACHE_HOME", f.home / ".cache");
-  std::error_code ec;
-  f.temp = fs::temp_directory_path(ec);
-  if (ec) f.temp = "/tmp";
+  // The application's own temporary folder, never the shared one: another user could plant
+  // links there. Without one, "$TEMP" names nothing.
+  if (auto temp = platform::app_temp_folder()) f.temp = temp.value();
 
   const auto user_dirs = read_user_dirs(f.config, f.home);
   auto user_dir = [&](const char* key, const char* fallback) {

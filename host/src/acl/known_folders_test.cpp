@@ -43,13 +43,16 @@ TEST(KnownFoldersTest, FollowsTheUsersXdgFolderSettings) {
   env.set("XDG_CONFIG_HOME", tree.at("config"));
   env.set("XDG_DATA_HOME", tree.at("data"));
   env.set("XDG_CACHE_HOME", "not/absolute");
-  env.set("TMPDIR", tree.at("tmp"));
+  env.set("XDG_RUNTIME_DIR", tree.at("run"));
+  std::filesystem::create_directories(tree.root() / "run");
 
   const KnownFolders f = KnownFolders::from_environment();
   EXPECT_EQ(f.document, tree.root() / "home/Dokumente");
   EXPECT_EQ(f.picture, "/srv/pictures");
   EXPECT_EQ(f.download, tree.root() / "home/Downloads");
-  EXPECT_EQ(f.temp, tree.root() / "tmp");
+  // The application's own temporary folder, not the shared one.
+  EXPECT_EQ(f.temp, tree.root() / "run/plix-cardwright");
+  EXPECT_EQ(std::filesystem::status(f.temp).permissions(), std::filesystem::perms::owner_all);
   EXPECT_EQ(f.app_data, tree.root() / "data/com.velka.plix-id-webhost");
   EXPECT_EQ(f.app_cache, tree.root() / "home/.cache/com.velka.plix-id-webhost");
   EXPECT_EQ(f.by_directory("Document"), f.document);

@@ -113,6 +113,8 @@ std::string installer_work_dir() {
       break;
     }
   }
+  // No folder of our own to work in: nothing is downloaded.
+  if (base.empty()) return {};
   return platform::join_path(base, "Temp");
 }
 
@@ -165,6 +167,7 @@ Result<void> download_and_run_installer(const Context& ctx, const std::string& u
     return fail(kDownloadFailed);
 
   std::string work = installer_work_dir();
+  if (work.empty()) return fail(kDownloadFailed);
   platform::create_folders(work);
   std::string download = platform::join_path(work, kDownloadName);
   std::string setup = platform::join_path(work, kSetupName);

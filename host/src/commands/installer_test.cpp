@@ -39,22 +39,34 @@ std::string padded_zip(std::vector<test::ZipEntry> entries) {
 
 TEST(InstallerWorkDir, FirstUsableVariableThenTheFixedFolder) {
   auto names = Programs::work_dir_variables();
-  ASSERT_EQ(names.size(), 2u);
   struct Case {
     std::optional<std::string> first, second;
     std::string expected;
   };
   const std::string fallback = Programs::work_dir_fallback();
 #ifdef _WIN32
-  EXPECT_EQ(names, (std::vector<std::string>{"LOCALAPPDATA", "TEMP"}));
+  ASSERT_EQ(names, (std::vector<std::string>{"LOCALAPPDATA", "TEMP"}));
   EXPECT_EQ(fallback, "C:\\Windows\\Temp");
-#endif
   const Case cases[] = {
       {"C:\\Users\\Ann\\AppData\\Local", "C:\\T", platform::join_path("C:\\Users\\Ann\\AppData\\Local", "Temp")},
       {std::nullopt, "/var/tmp/x", platform::join_path("/var/tmp/x", "Temp")},
       {"", "/var/tmp/x", platform::join_path("/var/tmp/x", "Temp")},
       {std::nullopt, std::nullopt, platform::join_path(fallback, "Temp")},
   };
+#else
+  // $TMPDIR and /tmp may be shared with other users: past the user's cache folder the work
+  // folder is the application's own temporary folder.
+  names.push_back("TMPDIR");
+  ASSERT_EQ(names, (std::vector<std::string>{"XDG_CACHE_HOME", "TMPDIR"}));
+  ASSERT_TRUE(platform::app_temp_folder());
+  EXPECT_EQ(fallback, platform::app_temp_folder().value());
+  EXPECT_NE(fallback, "/tmp");
+  const Case cases[] = {
+      {"/home/ann/.cache", "/var/tmp/x", platform::join_path("/home/ann/.cache", "Temp")},
+      {std::nullopt, "/var/tmp/x", platform::join_path(fallback, "Temp")},
+      {"", std::nullopt, platform::join_path(fallback, "Temp")},
+  };
+#endif
   for (const auto& c : cases) {
     test::ScopedVariable first(names[0], c.first), second(names[1], c.second);
     EXPECT_EQ(installer_work_dir(), c.expected);

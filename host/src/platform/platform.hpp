@@ -66,6 +66,20 @@ bool is_folder(const std::string& path);
 std::string absolute_path(const std::string& path);
 std::string join_path(const std::string& folder, std::string_view name);
 
+// The application's own temporary folder: what "$TEMP" names for the page's scopes, where the
+// manual is exported and the installer is downloaded. POSIX: a folder no other user can enter
+// or plant anything in, "<$XDG_RUNTIME_DIR>/plix-cardwright" when that variable is set, else a
+// fresh folder made for this run in $TMPDIR or /tmp (removed when the program ends); created
+// with mode 0700 and refused unless it is a real folder owned by the user. Windows: the user's
+// own %TEMP%.
+Result<std::string> app_temp_folder();
+#ifndef _WIN32
+inline constexpr std::string_view kAppTempName = "plix-cardwright";
+// The folder `name` inside `base`, made or taken over as the application's temporary folder
+// under the rules above.
+Result<std::string> private_folder_in(const std::string& base, std::string_view name);
+#endif
+
 // A variable's value; nothing when it is missing or not valid Unicode text.
 std::optional<std::string> environment(const std::string& name);
 

@@ -241,6 +241,50 @@ std::string join_path(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
+Result<std::string> private_folder_in(const std::string& base, std::string_view name) {
+  using R = Result<std::string>;
+  std::string path = join_path(base, name);
+  if (contains_nul(path) || base.empty() || base.front() != '/') return R::failure(std::string(kNulInPath));
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return R::failure(host_error_string(errno));
+  // A link or a file planted in its place fails to open as a folder.
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return R::failure("the temporary folder " + path + " is not a folder of its own: " +
+                                host_error_string(errno == ENOTDIR ? ELOOP : errno));
+  struct stat info{};
+  std::optional<std::string> refusal;
+  if (::fstat(fd, &info) != 0) {
+    refusal = host_error_string(errno);
+  } else if (info.st_uid != ::geteuid()) {
+    refusal = "the temporary folder " + path + " belongs to another user";
+  } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+    refusal = host_error_string(errno);
+  }
+  ::close(fd);
+  if (refusal) return R::failure(*refusal);
+  return path;
+}
+
+Result<std::string> app_temp_folder() {
+  if (auto runtime = environment("XDG_RUNTIME_DIR"); runtime && !runtime->empty() && runtime->front() == '/')
+    return private_folder_in(*runtime, kAppTempName);
+  // One fresh folder for the whole run, made on first use.
+  static const Result<std::string> fresh = [] {
+    std::string base = environment("TMPDIR").value_or("/tmp");
+    if (base.empty() || base.front() != '/') base = "/tmp";
+    std::string pattern = join_path(base, std::string(kAppTempName) + "-XXXXXX");
+    if (contains_nul(pattern) || !::mkdtemp(pattern.data()))
+      return Result<std::string>::failure(host_error_string(errno));
+    static std::string made;
+    made = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return Result<std::string>(pattern);
+  }();
+  return fresh;
+}
+
 std::optional<std::string> environment(const std::string& name) {
   if (contains_nul(name)) return std::nullopt;
   const char* value = std::getenv(name.c_str());
@@ -308,7 +352,12 @@ Launch Programs::extract(const std::string& zip, const std::string& folder) {
   return {"unzip", {"-qq", "-o", as_operand(zip), "-d", as_operand(folder)}, true, {}};
 }
 
-std::vector<std::string> Programs::work_dir_variables() { return {"XDG_CACHE_HOME", "TMPDIR"}; }
-std::string Programs::work_dir_fallback() { return "/tmp"; }
+// $TMPDIR and /tmp may be shared with other users, who could swap the download before it
+// starts: the fallback is the application's own temporary folder.
+std::vector<std::string> Programs::work_dir_variables() { return {"XDG_CACHE_HOME"}; }
+std::string Programs::work_dir_fallback() {
+  auto folder = app_temp_folder();
+  return folder ? folder.value() : std::string();
+}
 
 }  // namespace plix::platform

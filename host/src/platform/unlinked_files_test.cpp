@@ -1,11 +1,16 @@
 #include "platform/unlinked_files.hpp"
 
+#include <sys/stat.h>
+
+#include "platform/platform.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +123,55 @@ TEST_F(UnlinkedFiles, ReadRefusesFilesAboveTheLimit) {
   EXPECT_EQ(read_file(at("inside/big.txt"), 1999, read), EFBIG);
   EXPECT_EQ(read_file(at("inside/big.txt"), 2000, read), 0);
   EXPECT_EQ(read.size(), 2000u);
+}
+
+TEST_F(UnlinkedFiles, PrivateTemporaryFolderIsTheUsersAlone) {
+  // Made with mode 0700.
+  auto made = private_folder_in(at("inside"), kAppTempName);
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(made.value(), at("inside/plix-cardwright"));
+  EXPECT_EQ(fs::status(made.value()).permissions(), fs::perms::owner_all);
+  // An existing folder of the user's that others could enter is closed to them.
+  fs::permissions(made.value(), fs::perms::all);
+  ASSERT_TRUE(private_folder_in(at("inside"), kAppTempName));
+  EXPECT_EQ(fs::status(made.value()).permissions(), fs::perms::owner_all);
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } refused[] = {
+      {"a link to a folder elsewhere",
+       [&](const fs::path& at) { fs::create_directory_symlink(root_ / "outside", at); }},
+      {"a file", [](const fs::path& at) { write(at, "x"); }},
+      {"another user's folder",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         ASSERT_EQ(::chown(at.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+       }},
+  };
+  for (const Case& c : refused) {
+    fs::path base = root_ / "outside" / c.name;
+    fs::create_directories(base);
+    if (std::string(c.name) == "another user's folder" && ::geteuid() != 0) continue;
+    c.plant(base / "plix-cardwright");
+    EXPECT_FALSE(private_folder_in(base.string(), kAppTempName)) << c.name;
+  }
+}
+
+TEST(AppTempFolder, IsAFreshPrivateFolderWithoutARuntimeFolder) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string saved = runtime ? runtime : "";
+  ::unsetenv("XDG_RUNTIME_DIR");
+  auto folder = app_temp_folder();
+  if (runtime) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  ASSERT_TRUE(folder) << folder.error();
+  EXPECT_NE(folder.value(), "/tmp");
+  EXPECT_EQ(fs::path(folder.value()).filename().string().rfind("plix-cardwright-", 0), 0u);
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.value().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
 }  // namespace

@@ -298,6 +298,16 @@ Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std
   return read_file(path);
 }
 
+Result<std::string> app_temp_folder() {
+  std::error_code error;
+  auto folder = std::filesystem::temp_directory_path(error);
+  if (error) return Result<std::string>::failure(error.message());
+  auto text = narrow(folder.wstring());
+  if (!text) return Result<std::string>::failure(host_error_string(ERROR_INVALID_NAME));
+  while (text->size() > 3 && (text->back() == '\\' || text->back() == '/')) text->pop_back();
+  return *text;
+}
+
 Result<void> create_folders(const std::string& path) {
   if (contains_nul(path)) return nul_path();
   std::error_code error;
