@@ -147,7 +147,9 @@ Result<std::string> read_text_file(const Context& ctx, const std::string& path) 
 
 Result<void> reveal_in_folder(const Context& ctx, const std::string& path) {
   if (platform::contains_nul(path)) return fail(platform::kNulInArgument);
-  return ctx.processes.start(Programs::reveal(path, platform::is_folder(path)));
+  auto target = ctx.scope.checked_path(path);
+  if (!target) return Result<void>::failure(target.error());
+  return ctx.processes.start(Programs::reveal(target.value(), platform::is_folder(target.value())));
 }
 
 Result<void> open_browser_url(const Context& ctx, const std::string& url) {

@@ -172,9 +172,10 @@ TEST_F(Commands, RevealShowsAFolderAndSelectsAFile) {
   EXPECT_EQ(platform::command_line(shown.program, shown.args), "\"explorer.exe\" \"" + with_blanks + "\"");
 #else
   EXPECT_EQ(shown.program, "xdg-open");
-  EXPECT_EQ(shown.args, std::vector<std::string>{with_blanks});
+  // With a trailing separator, so that a file swapped in for the folder does not open.
+  EXPECT_EQ(shown.args, std::vector<std::string>{with_blanks + "/"});
   // The file itself is never handed to the opener: that would run or open it.
-  EXPECT_EQ(selected.args, std::vector<std::string>{with_blanks});
+  EXPECT_EQ(selected.args, std::vector<std::string>{with_blanks + "/"});
 #endif
 }
 
@@ -187,6 +188,15 @@ TEST_F(Commands, RevealFailures) {
   auto failed = reveal_in_folder(ctx, folder.path().string());
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), platform::kProgramNotFound);
+  processes.start_answer = {};
+  // Outside the file-system scope nothing is shown.
+  test::TempFolder elsewhere;
+  const std::string outside = elsewhere.path().string();
+  const auto started = processes.started.size();
+  auto refused = reveal_in_folder(ctx, outside);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "forbidden path: " + outside);
+  EXPECT_EQ(processes.started.size(), started);
 }
 
 TEST_F(Commands, OpenBrowserOpensOnlyWebAddresses) {

@@ -20,7 +20,11 @@ namespace plix::platform {
 // Fixed host error strings of failures that carry no operating-system code.
 inline constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
 inline constexpr std::string_view kProgramNotFound = "program not found";
+#ifdef _WIN32
 inline constexpr std::string_view kNulInPath = "strings passed to WinAPI cannot contain NULs";
+#else
+inline constexpr std::string_view kNulInPath = "paths cannot contain NUL bytes";
+#endif
 inline constexpr std::string_view kNulInArgument = "nul byte found in provided data";
 
 // The system's OS error codes the commands' callers meet most, named so that tests and

@@ -320,10 +320,13 @@ Processes& system_processes() {
 }
 
 // Opening a file would run or show it; a file is shown by opening the folder that holds it.
+// The folder goes with a trailing separator: should a file be put in its place meanwhile, the
+// name no longer opens at all rather than opening that file.
 Launch Programs::reveal(const std::string& path, bool path_is_folder) {
   std::filesystem::path absolute(absolute_path(path));
   std::string target = path_is_folder ? absolute.string() : absolute.parent_path().string();
-  return {"xdg-open", {target.empty() ? "/" : target}, false, {}};
+  if (target.empty() || target.back() != '/') target += '/';
+  return {"xdg-open", {target}, false, {}};
 }
 
 Launch Programs::open_address(const std::string& url) { return {"xdg-open", {url}, true, {}}; }

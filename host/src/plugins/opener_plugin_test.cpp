@@ -64,32 +64,69 @@ TEST_F(OpenerPluginTest, OpenUrlTakesMailtoTelHttpAndHttpsOnly) {
   }
 }
 
-TEST_F(OpenerPluginTest, OpenPathTakesAnyAbsolutePath) {
+TEST_F(OpenerPluginTest, OpenPathStaysInTheScopeAndNeverRunsAFile) {
   tree_.write("tmp/sheet.png", "x");
+  tree_.write("home/Documents/run.sh", "echo");
+  tree_.write("home/Documents/PLIX.desktop", "[Desktop Entry]");
+  tree_.write("home/Documents/Setup.EXE", "x");
+  tree_.write("home/Documents/tool", "plain text");
+  std::filesystem::permissions(tree_.root() / "home/Documents/tool",
+                               std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  tree_.write("home/Documents/script", "#!/bin/sh\nid\n");
+  tree_.write("home/Documents/program", "\x7f" "ELF\x02\x01");
+  tree_.write("outside/photo.png", "x");
   const acl::GrantedScopes granted = scopes("plugin:opener|open_path");
-  ASSERT_TRUE(opener_ops::open_path(env_, granted, {{"path", tree_.at("tmp/sheet.png")}}).ok());
-  ASSERT_TRUE(opener_ops::open_path(env_, granted, {{"path", tree_.at("outside")}}).ok());
-  EXPECT_EQ(opened_, (std::vector<std::string>{tree_.at("tmp/sheet.png"), tree_.at("outside")}));
-
-  for (const std::string& path :
-       {std::string("relative/x"), std::string("/a\0b", 4), std::string("")}) {
-    auto refused = opener_ops::open_path(env_, granted, {{"path", path}});
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "Not allowed to open path " + path);
+  struct Case {
+    std::string path;
+    std::optional<std::string> opened;
+  } cases[] = {
+      {tree_.at("tmp/sheet.png"), tree_.at("tmp/sheet.png")},
+      {tree_.at("home/Documents"), tree_.at("home/Documents") + "/"},
+      {tree_.at("outside/photo.png"), std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"/usr/bin/id", std::nullopt},
+      {tree_.at("home/Documents/run.sh"), std::nullopt},
+      {tree_.at("home/Documents/PLIX.desktop"), std::nullopt},
+      {tree_.at("home/Documents/Setup.EXE"), std::nullopt},
+      {tree_.at("home/Documents/tool"), std::nullopt},
+      {tree_.at("home/Documents/script"), std::nullopt},
+      {tree_.at("home/Documents/program"), std::nullopt},
+      {"relative/x", std::nullopt},
+      {std::string("/a\0b", 4), std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    opened_.clear();
+    auto result = opener_ops::open_path(env_, granted, {{"path", c.path}});
+    EXPECT_EQ(result.ok(), c.opened.has_value()) << c.path;
+    if (c.opened) {
+      EXPECT_EQ(opened_, std::vector<std::string>{*c.opened});
+    } else {
+      EXPECT_EQ(result.error(), "Not allowed to open path " + c.path);
+      EXPECT_TRUE(opened_.empty()) << c.path;
+    }
   }
   // without a command scope (as a call of open_url's scopes would have) nothing is allowed
   auto unscoped = opener_ops::open_path(env_, scopes("plugin:opener|open_url"),
                                         {{"path", tree_.at("tmp/sheet.png")}});
   EXPECT_FALSE(unscoped.ok());
-  EXPECT_EQ(opened_.size(), 2u);
+}
+
+TEST_F(OpenerPluginTest, OpenUrlRefusesAnAddressHoldingNul) {
+  const std::string cut("https://plix.example/\0file:///etc/passwd", 40);
+  auto result = opener_ops::open_url(env_, scopes("plugin:opener|open_url"), {{"url", cut}});
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(opened_.empty());
 }
 
 TEST_F(OpenerPluginTest, RevealShowsTheItemOrOpensItsFolder) {
   tree_.write("home/Documents/card.png", "x");
+  tree_.write("outside/card.png", "x");
   const std::string card = tree_.at("home/Documents/card.png");
   const acl::GrantedScopes granted = scopes("plugin:opener|reveal_item_in_dir");
   ASSERT_TRUE(opener_ops::reveal_item_in_dir(env_, granted, {{"path", card}}).ok());
-  EXPECT_EQ(opened_, std::vector<std::string>{tree_.at("home/Documents")});
+  // With a trailing separator: a file swapped in for the folder does not open.
+  EXPECT_EQ(opened_, std::vector<std::string>{tree_.at("home/Documents") + "/"});
 
   std::vector<std::string> revealed;
   env_.launcher.reveal = [&](const std::string& path) {
@@ -98,6 +135,9 @@ TEST_F(OpenerPluginTest, RevealShowsTheItemOrOpensItsFolder) {
   };
   ASSERT_TRUE(opener_ops::reveal_item_in_dir(env_, granted, {{"path", card}}).ok());
   EXPECT_EQ(revealed, std::vector<std::string>{card});
+  auto outside = opener_ops::reveal_item_in_dir(env_, granted, {{"path", tree_.at("outside/card.png")}});
+  EXPECT_FALSE(outside.ok());
+  EXPECT_EQ(revealed.size(), 1u);
 }
 
 TEST_F(OpenerPluginTest, LauncherFailureIsTheAnswer) {

@@ -46,6 +46,11 @@ void on_items_shown(GObject* source, GAsyncResult* result, gpointer data) {
 
 Result<void> open_with_default_handler(const std::string& target) {
   std::string uri = g_path_is_absolute(target.c_str()) ? uri_of_path(target) : target;
+  // A folder named with a trailing separator keeps it, so that a file in its place fails.
+  if (g_path_is_absolute(target.c_str()) && target.size() > 1 && target.back() == '/' &&
+      uri.back() != '/') {
+    uri += '/';
+  }
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     std::string why = error ? error->message : "no handler";
@@ -69,7 +74,7 @@ Result<void> reveal_in_file_manager(const std::string& path) {
   g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                          "org.freedesktop.FileManager1", "ShowItems",
                          g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
-                         nullptr, on_items_shown, new std::string(parent_folder(path)));
+                         nullptr, on_items_shown, new std::string(parent_folder(path) + "/"));
   g_object_unref(bus);
   return {};
 }
