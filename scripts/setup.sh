@@ -16,6 +16,8 @@ packages=(
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
+  # the installer's detached signature check (Ed25519)
+  libssl-dev
   # desktop tests
   xvfb xauth webkit2gtk-driver
   # printed sheets checked as PDF: page count and size, pages as pictures

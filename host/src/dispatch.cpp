@@ -115,7 +115,8 @@ void answer(const HostCommandCall& call, const Result<T>& result) {
 
 commands::Context context_of(const HostCommandCall& call) {
   static const shell::RefuseAllScope kNoScope;
-  return commands::Context{call.scope ? *call.scope : kNoScope, platform::system_processes()};
+  return commands::Context{call.scope ? *call.scope : kNoScope, platform::system_processes(),
+                           &commands::installer_sources()};
 }
 
 // One function per command: take the arguments in the table's order, run, answer.

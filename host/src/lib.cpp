@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "commands/commands.hpp"
 #include "dispatch.hpp"
+#include "platform/platform.hpp"
+#include "plugins/updater_settings.hpp"
 #include "host_plugins.hpp"
 #include "shell/app.hpp"
 #include "shell/native_services.hpp"
@@ -43,6 +46,20 @@ config::AppContext build_context_on_startup_thread(shell::EmbeddedFiles files,
 
 }  // namespace startup
 
+// Installers come only from the update servers and run only with the update key's signature.
+static void trust_installers(const config::AppConfiguration& config) {
+  const auto& settings = config.plugins;
+  if (!settings.is_object() || !settings.contains("updater")) return;
+  auto updater = plugins::UpdaterSettings::from_json(settings["updater"]);
+  if (!updater) return;
+  commands::InstallerSources sources;
+  for (const auto& endpoint : updater.value().endpoints)
+    sources.hosts.push_back(commands::host_of(endpoint));
+  for (const auto& host : updater.value().download_hosts) sources.hosts.push_back(host);
+  commands::set_installer_sources(std::move(sources));
+  platform::trust_installer_key(updater.value().pubkey);
+}
+
 void run_host() {
   shell::AppBuilder builder;
   auto services = std::make_shared<host::PlatformServices>(
@@ -57,6 +74,7 @@ void run_host() {
   if (auto installed = services->install(context.config); !installed) {
     startup::fatal("error while running webhost application: " + installed.error());
   }
+  trust_installers(context.config);
   builder.access_check(host::access_check(services->authority()));
   builder.path_scope(services->fs_scope());
   builder.transfers(services->transfers());

@@ -1,5 +1,6 @@
 #include "commands/commands.hpp"
 
+#include <filesystem>
 #include <optional>
 
 #include "commands/zip_entries.hpp"
@@ -68,16 +69,95 @@ Result<std::string> unpack_installer(const Context& ctx, const std::string& work
   return R::failure(std::string(kNoInstallerInZip));
 }
 
-// Starts the installer and ends the host; answers only when the start failed.
-Result<void> start_installer(const Context& ctx, const std::string& installer) {
+// A file that may not run goes, with its signature.
+void remove_with_signature(const std::string& file) {
+  platform::remove_file(file);
+  platform::remove_file(file + std::string(platform::kSignatureSuffix));
+}
+
+// The address of a download's detached signature: the file's address with ".sig" added to
+// its path.
+std::string signature_address(const std::string& url) {
+  auto scheme_end = url.find("://");
+  auto query = url.find_first_of("?#", scheme_end == std::string::npos ? 0 : scheme_end + 3);
+  if (query == std::string::npos) return url + std::string(platform::kSignatureSuffix);
+  return url.substr(0, query) + std::string(platform::kSignatureSuffix) + url.substr(query);
+}
+
+// Fetches the download's signature beside it; a missing one is found by the check after.
+void fetch_signature(const Context& ctx, const std::string& url, const std::string& download) {
+  const std::string file = download + std::string(platform::kSignatureSuffix);
+  platform::remove_file(file);
+  for (const auto& attempt : Programs::downloads(signature_address(url), file)) {
+    auto run = ctx.processes.run(attempt, kOutsideProgramLimit);
+    if (run && run.value() == 0 && platform::file_size(file)) return;
+  }
+  platform::remove_file(file);
+}
+
+bool from_update_server(const Context& ctx, const std::string& url) {
+  if (!ctx.sources) return false;
+  const std::string host = host_of(url);
+  if (host.empty()) return false;
+  for (const auto& allowed : ctx.sources->hosts)
+    if (host == host_of("https://" + allowed)) return true;
+  return false;
+}
+
+// Whether the path lies inside the folder, by their absolute, normalised forms.
+bool inside_folder(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::string file = std::filesystem::path(platform::absolute_path(path)).lexically_normal().string();
+  std::string base = std::filesystem::path(platform::absolute_path(folder)).lexically_normal().string();
+  while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+  if (file.size() <= base.size() + 1) return false;
+  const char separator = file[base.size()];
+#ifdef _WIN32
+  return separator == '\\' || separator == '/' ? starts_with_ignoring_case(file, base) : false;
+#else
+  return separator == '/' && file.starts_with(base);
+#endif
+}
+
+// Starts the installer and ends the host; answers only when the start failed. An installer
+// whose signature is not trusted is removed.
+Result<void> start_installer(const Context& ctx, const std::string& installer, bool check = true) {
   if (platform::contains_nul(installer)) return fail(platform::kNulInArgument);
-  if (auto trusted = ctx.processes.check_signature(installer); !trusted) return trusted;
+  if (check) {
+    if (auto trusted = ctx.processes.check_signature(installer); !trusted) {
+      remove_with_signature(installer);
+      return trusted;
+    }
+  }
   if (auto started = ctx.processes.start(Launch{installer, {}, true, {}}); !started) return started;
   ctx.processes.exit_process(0);
   return {};
 }
 
 }  // namespace
+
+namespace {
+InstallerSources& sources_of_host() {
+  static InstallerSources sources;
+  return sources;
+}
+}  // namespace
+
+void set_installer_sources(InstallerSources sources) { sources_of_host() = std::move(sources); }
+const InstallerSources& installer_sources() { return sources_of_host(); }
+
+std::string host_of(std::string_view url) {
+  auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme_end + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (!rest.starts_with('[')) rest = rest.substr(0, rest.find(':'));
+  std::string host;
+  for (char c : rest) host.push_back(ascii_lower(c));
+  while (host.ends_with('.')) host.pop_back();
+  return host;
+}
 
 bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
@@ -160,6 +240,10 @@ Result<void> open_browser_url(const Context& ctx, const std::string& url) {
 }
 
 Result<void> install_downloaded_exe(const Context& ctx, const std::string& path) {
+  if (platform::contains_nul(path)) return fail(platform::kNulInArgument);
+  // Only what the host itself downloaded: never a program elsewhere, nor a name on PATH.
+  if (!inside_folder(path, installer_work_dir()))
+    return Result<void>::failure(std::string(kOutsideWorkFolderPrefix) + path);
   return start_installer(ctx, path);
 }
 
@@ -167,6 +251,8 @@ Result<void> download_and_run_installer(const Context& ctx, const std::string& u
   // Only an https address is fetched: the file is started as a program.
   if (!starts_with_ignoring_case(url, "https://") || platform::contains_nul(url))
     return fail(kDownloadFailed);
+  if (!from_update_server(ctx, url))
+    return Result<void>::failure(std::string(kNotUpdateServerPrefix) + host_of(url));
 
   std::string work = installer_work_dir();
   if (work.empty()) return fail(kDownloadFailed);
@@ -192,20 +278,31 @@ Result<void> download_and_run_installer(const Context& ctx, const std::string& u
     return fail(kDownloadInvalid);
   }
 
+  const bool program = content[0] == 'M' && content[1] == 'Z';
+  if (!program && !(content[0] == 'P' && content[1] == 'K')) {
+    platform::remove_file(download);
+    return fail(kDownloadNotExecutable);
+  }
+  // Where the signature travels beside the file, the download is checked before anything in
+  // it is unpacked or started.
+  if (platform::kDetachedInstallerSignatures) {
+    fetch_signature(ctx, url, download);
+    auto trusted = ctx.processes.check_signature(download);
+    remove_with_signature(trusted ? download + std::string(platform::kSignatureSuffix) : download);
+    if (!trusted) return Result<void>::failure(std::string(kLaunchFailedPrefix) + trusted.error());
+  }
+
   std::string installer;
-  if (content[0] == 'M' && content[1] == 'Z') {
+  if (program) {
     if (auto renamed = platform::rename_file(download, setup); !renamed) return renamed;
     installer = setup;
   } else if (content[0] == 'P' && content[1] == 'K') {
     auto unpacked = unpack_installer(ctx, work, download, content);
     if (!unpacked) return Result<void>::failure(unpacked.error());
     installer = unpacked.value();
-  } else {
-    platform::remove_file(download);
-    return fail(kDownloadNotExecutable);
   }
 
-  if (auto started = start_installer(ctx, installer); !started)
+  if (auto started = start_installer(ctx, installer, !platform::kDetachedInstallerSignatures); !started)
     return Result<void>::failure(std::string(kLaunchFailedPrefix) + started.error());
   return {};
 }

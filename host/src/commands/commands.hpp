@@ -14,10 +14,23 @@ namespace plix::commands {
 
 // What every command body needs besides its arguments. The host passes
 // `Context{scope, plix::platform::system_processes()}`; tests pass a fake for processes.
+// Where installers may be downloaded from: the hosts of the self-update settings.
+struct InstallerSources {
+  std::vector<std::string> hosts;
+};
+
 struct Context {
   const PathScope& scope;
   platform::Processes& processes;
+  // No sources: nothing is downloaded.
+  const InstallerSources* sources = nullptr;
 };
+
+// The host's own installer sources, set once at start-up from the self-update settings.
+void set_installer_sources(InstallerSources sources);
+const InstallerSources& installer_sources();
+// "https://Host:443/x" -> "host"; empty when the address names none.
+std::string host_of(std::string_view url);
 
 // Fixed answers of the installer command.
 inline constexpr std::string_view kDownloadFailed =
@@ -31,6 +44,11 @@ inline constexpr std::string_view kExtractFailed = "Failed to extract update zip
 inline constexpr std::string_view kNoInstallerInZip =
     "Could not find installer .exe inside downloaded update zip.";
 inline constexpr std::string_view kLaunchFailedPrefix = "Failed to launch installer: ";
+// The refusal of a download from a host that is none of the update servers.
+inline constexpr std::string_view kNotUpdateServerPrefix = "download refused: not an update server: ";
+// The refusal of an installer outside the installer work folder.
+inline constexpr std::string_view kOutsideWorkFolderPrefix =
+    "the installer is outside the installer work folder: ";
 // The refusal of `open_browser_url` for a value that is not a web address.
 inline constexpr std::string_view kNotWebAddressPrefix = "not a web address: ";
 

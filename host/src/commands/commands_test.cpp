@@ -1,4 +1,5 @@
 #include "commands/commands.hpp"
+#include "commands/test_signer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -237,8 +238,15 @@ TEST_F(Commands, OpenBrowserOpensOnlyWebAddresses) {
   }
 }
 
-TEST_F(Commands, InstallDownloadedExeStartsThenEnds) {
-  std::string setup = folder / "setup.exe";
+// The installer work folder of these tests: <folder>/Temp.
+class InstallDownloaded : public Commands {
+ protected:
+  test::ScopedVariable work_base{platform::Programs::work_dir_variables()[0], folder.path().string()};
+  std::string work = platform::join_path(folder.path().string(), "Temp");
+  std::string setup = platform::join_path(work, "setup.exe");
+};
+
+TEST_F(InstallDownloaded, StartsThenEnds) {
   ASSERT_TRUE(install_downloaded_exe(ctx, setup));
   ASSERT_EQ(processes.started.size(), 1u);
   EXPECT_EQ(processes.started[0].program, setup);
@@ -247,7 +255,7 @@ TEST_F(Commands, InstallDownloadedExeStartsThenEnds) {
   EXPECT_EQ(processes.exited, 0);
 }
 
-TEST_F(Commands, InstallDownloadedExeFailuresKeepTheHostRunning) {
+TEST_F(InstallDownloaded, FailuresKeepTheHostRunning) {
   struct Case {
     std::string name, path;
     Result<void> signature, start;
@@ -255,10 +263,17 @@ TEST_F(Commands, InstallDownloadedExeFailuresKeepTheHostRunning) {
     std::size_t starts;
   };
   const std::string missing = host_error_string(codes.file_not_found);
+  const std::string elsewhere = folder / "setup.exe";
+  const std::string climbing = platform::join_path(work, "../setup.exe");
   const Case cases[] = {
-      {"start fails", folder / "setup.exe", {}, Result<void>::failure(missing), missing, 1},
-      {"signature not trusted", folder / "setup.exe", Result<void>::failure("not trusted"), {}, "not trusted", 0},
+      {"start fails", setup, {}, Result<void>::failure(missing), missing, 1},
+      {"signature not trusted", setup, Result<void>::failure("not trusted"), {}, "not trusted", 0},
       {"NUL in path", std::string("a\0b.exe", 7), {}, {}, std::string(platform::kNulInArgument), 0},
+      // Only what the host downloaded into its own work folder ever starts.
+      {"outside the work folder", elsewhere, {}, {}, std::string(kOutsideWorkFolderPrefix) + elsewhere, 0},
+      {"climbing out of it", climbing, {}, {}, std::string(kOutsideWorkFolderPrefix) + climbing, 0},
+      {"a bare program name", "sh", {}, {}, std::string(kOutsideWorkFolderPrefix) + "sh", 0},
+      {"the work folder itself", work, {}, {}, std::string(kOutsideWorkFolderPrefix) + work, 0},
   };
   for (const auto& c : cases) {
     test::FakeProcesses fake;
@@ -272,13 +287,56 @@ TEST_F(Commands, InstallDownloadedExeFailuresKeepTheHostRunning) {
   }
 }
 
+TEST_F(InstallDownloaded, UntrustedInstallerIsRemoved) {
+  std::filesystem::create_directories(work);
+  write_all(setup, "MZ");
+  write_all(setup + ".sig", "x");
+  processes.signature_answer = Result<void>::failure("the installer's signature is not trusted: x");
+  ASSERT_FALSE(install_downloaded_exe(ctx, setup));
+  EXPECT_FALSE(std::filesystem::exists(setup));
+  EXPECT_FALSE(std::filesystem::exists(setup + ".sig"));
+}
+
 // With the system's own processes: a missing installer is the system's file-not-found.
-TEST_F(Commands, InstallDownloadedExeOfMissingFile) {
+TEST_F(InstallDownloaded, MissingFile) {
   Context real{scope, platform::system_processes()};
-  auto installed = install_downloaded_exe(real, folder / "gone.exe");
+  auto installed = install_downloaded_exe(real, platform::join_path(work, "gone.exe"));
   ASSERT_FALSE(installed);
   EXPECT_EQ(installed.error(), host_error_string(codes.file_not_found));
 }
+
+#ifndef _WIN32
+// The real check: a detached signature by the update key, and nothing else, lets it start.
+TEST_F(InstallDownloaded, PosixSignatureCheck) {
+  test::UpdateSigner signer, stranger;
+  platform::trust_installer_key(signer.public_key());
+  std::filesystem::create_directories(work);
+  const std::string program = "#!/bin/sh\nexit 0\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> signature;
+    std::string reason;
+  } cases[] = {
+      {"missing", std::nullopt, "the signature file is missing"},
+      {"another key", stranger.sign(program), "the signature does not match the file"},
+      {"another file", signer.sign(program + " "), "the signature does not match the file"},
+      {"garbage", "bm90IGEgc2lnbmF0dXJl", "the signature file is malformed"},
+  };
+  for (const Case& c : cases) {
+    write_all(setup, program);
+    std::filesystem::remove(setup + ".sig");
+    if (c.signature) write_all(setup + ".sig", *c.signature);
+    auto checked = platform::system_processes().check_signature(setup);
+    ASSERT_FALSE(checked) << c.name;
+    EXPECT_EQ(checked.error(), std::string(platform::kUntrustedPrefix) + c.reason) << c.name;
+  }
+  write_all(setup + ".sig", signer.sign(program));
+  auto good = platform::system_processes().check_signature(setup);
+  EXPECT_TRUE(good) << good.error();
+  platform::trust_installer_key("");
+  EXPECT_FALSE(platform::system_processes().check_signature(setup));
+}
+#endif
 
 }  // namespace
 }  // namespace plix::commands

@@ -13,6 +13,7 @@ extern char** environ;
 #endif
 
 #include "commands/commands.hpp"
+#include "commands/test_signer.hpp"
 #include "commands/fake_processes.hpp"
 #include "commands/test_zip.hpp"
 #include "platform/test_support.hpp"
@@ -88,7 +89,10 @@ class Installer : public ::testing::Test {
 
   test::FolderScope scope{root.path().string()};
   test::FakeProcesses processes;
-  Context ctx{scope, processes};
+  InstallerSources sources{{"updates.example.com"}};
+  Context ctx{scope, processes, &sources};
+  // Where the signature travels beside the installer, one more download fetches it.
+  const std::size_t signature_runs = platform::kDetachedInstallerSignatures ? 1 : 0;
 
   struct Attempt {
     std::optional<std::string> writes;
@@ -106,6 +110,11 @@ class Installer : public ::testing::Test {
         const Attempt& attempt = i == 0 ? first_attempt : second_attempt;
         if (attempt.writes) test::write_all(download, *attempt.writes);
         return attempt.answer;
+      }
+      for (const auto& attempt : Programs::downloads(url + ".sig", download + ".sig")) {
+        if (!same_launch(launch, attempt)) continue;
+        test::write_all(download + ".sig", "signature");
+        return 0;
       }
       if (same_launch(launch, Programs::extract(zip, extracted))) {
         for (const auto& name : extracted_files) {
@@ -146,18 +155,38 @@ TEST_F(Installer, OnlyHttpsAddressesAreFetched) {
   EXPECT_FALSE(fs::exists(work));
 }
 
+TEST_F(Installer, OnlyTheUpdateServersAreAsked) {
+  const std::pair<std::string, std::string> refused[] = {
+      {"https://evil.example/setup.exe", "evil.example"},
+      {"https://updates.example.com.evil.example/setup.exe", "updates.example.com.evil.example"},
+      {"https://updates.example.com@evil.example/setup.exe", "evil.example"},
+      {"https://evil.example\\@updates.example.com/setup.exe", "evil.example"},
+  };
+  for (const auto& [address, host] : refused) {
+    url = address;
+    EXPECT_EQ(answer(), std::string(kNotUpdateServerPrefix) + host) << address;
+  }
+  ctx.sources = nullptr;
+  url = "https://updates.example.com/setup.exe";
+  EXPECT_EQ(answer(), std::string(kNotUpdateServerPrefix) + "updates.example.com");
+  EXPECT_TRUE(processes.ran.empty());
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_EQ(host_of("HTTPS://Updates.Example.COM:8443/x?y"), "updates.example.com");
+}
+
 TEST_F(Installer, ExecutableIsRenamedStartedAndTheHostEnds) {
   url = "HTTPS://updates.example.com/setup.exe";
   fs::create_directories(work);
   test::write_all(setup, "old setup");
   first_attempt = {executable(100'001), 0};
   EXPECT_EQ(answer(), "(started)");
-  ASSERT_EQ(processes.ran.size(), 1u);  // the second attempt did not run
+  ASSERT_EQ(processes.ran.size(), 1u + signature_runs);  // the second attempt did not run
   ASSERT_EQ(processes.started.size(), 1u);
   EXPECT_EQ(processes.started[0].program, setup);
   EXPECT_TRUE(processes.started[0].args.empty());
   EXPECT_TRUE(processes.started[0].no_window);
-  EXPECT_EQ(processes.signature_checked, Names{setup});
+  // A detached signature is checked on the download, before it is renamed.
+  EXPECT_EQ(processes.signature_checked, Names{platform::kDetachedInstallerSignatures ? download : setup});
   EXPECT_EQ(processes.exited, 0);
   EXPECT_EQ(test::read_all(setup), executable(100'001));
   EXPECT_EQ(files_left(), Names{std::string(kSetupName)});
@@ -197,7 +226,7 @@ TEST_F(Installer, DownloadAttempts) {
     processes = {};
     SetUp();
     EXPECT_EQ(answer(), c.answer) << c.name;
-    EXPECT_EQ(processes.ran.size(), c.runs) << c.name;
+    EXPECT_EQ(processes.ran.size(), c.runs + (c.answer == "(started)" ? signature_runs : 0)) << c.name;
     EXPECT_EQ(files_left(), c.left) << c.name;
   }
 }
@@ -208,7 +237,8 @@ TEST_F(Installer, UntrustedSetupIsNotStarted) {
   EXPECT_EQ(answer(), std::string(kLaunchFailedPrefix) + "the installer's signature is not trusted: x");
   EXPECT_TRUE(processes.started.empty());
   EXPECT_FALSE(processes.exited);
-  EXPECT_EQ(files_left(), Names{std::string(kSetupName)});
+  // Nothing untrusted is left to be started later.
+  EXPECT_EQ(files_left(), Names{});
 }
 
 TEST_F(Installer, SetupThatCannotStart) {
@@ -260,7 +290,7 @@ TEST_F(Installer, ZipBranch) {
     extract_answer = c.extractor;
     extracted_files = c.files;
     EXPECT_EQ(answer(), c.answer) << c.name;
-    bool extractor_ran = processes.ran.size() == 2;
+    bool extractor_ran = processes.ran.size() == 2 + signature_runs;
     EXPECT_EQ(extractor_ran, c.extractor_runs) << c.name;
     EXPECT_EQ(files_left(), (Names{std::string(kZipName), std::string(kExtractedName)})) << c.name;
     EXPECT_EQ(test::read_all(zip), c.archive) << c.name;
@@ -327,6 +357,13 @@ class InstallerEndToEnd : public ::testing::Test {
   test::ScopedVariable marker_variable{"PLIX_TEST_MARKER", marker};
   pid_t server = -1;
   std::string base;
+  test::UpdateSigner signer;
+
+  // A file the server offers, with its signature by the update key beside it.
+  void publish(const std::string& name, const std::string& bytes) {
+    test::write_all(site.path() / name, bytes);
+    test::write_all(site.path() / (name + ".sig"), signer.sign(bytes));
+  }
 
   void SetUp() override {
     auto made = platform::system_processes().run(
@@ -380,7 +417,9 @@ class InstallerEndToEnd : public ::testing::Test {
     if (child == 0) {
       close(ends[0]);
       test::FolderScope scope(root.path().string());
-      auto result = download_and_run_installer(Context{scope, platform::system_processes()}, url);
+      InstallerSources sources{{"127.0.0.1"}};
+      platform::trust_installer_key(signer.public_key());
+      auto result = download_and_run_installer(Context{scope, platform::system_processes(), &sources}, url);
       std::string text = result ? "(returned)" : result.error();
       (void)!write(ends[1], text.data(), text.size());
       _exit(3);
@@ -404,11 +443,15 @@ class InstallerEndToEnd : public ::testing::Test {
 
 TEST_F(InstallerEndToEnd, AnswersAndFilesLeft) {
   std::string program = test::read_all(test::test_program());
-  test::write_all(site.path() / "tiny.exe", "MZ1234");
-  test::write_all(site.path() / "page.html", "<html>" + std::string(150'000, ' ') + "</html>");
-  test::write_all(site.path() / "setup.exe", executable(150'000));
-  test::write_all(site.path() / "without.zip", padded_zip({{"bin/setup.exe", program, 0100755}}));
-  test::write_all(site.path() / "climbing.zip", padded_zip({{"../../escaped.exe", program, 0100755}}));
+  publish("tiny.exe", "MZ1234");
+  publish("page.html", "<html>" + std::string(150'000, ' ') + "</html>");
+  publish("setup.exe", executable(150'000));
+  publish("without.zip", padded_zip({{"bin/setup.exe", program, 0100755}}));
+  publish("climbing.zip", padded_zip({{"../../escaped.exe", program, 0100755}}));
+  // Signed by nobody, or by the key for other bytes: never unpacked, never started.
+  test::write_all(site.path() / "unsigned.zip", padded_zip({{"setup.exe", program, 0100755}}));
+  publish("forged.zip", padded_zip({{"setup.exe", program, 0100755}}));
+  test::write_all(site.path() / "forged.zip", padded_zip({{"setup.exe", program + "\n", 0100755}}));
   struct Case {
     std::string file;
     std::string answer;
@@ -422,6 +465,12 @@ TEST_F(InstallerEndToEnd, AnswersAndFilesLeft) {
       {"setup.exe", std::string(kLaunchFailedPrefix) + platform::host_error_string(EACCES), {std::string(kSetupName)}},
       {"without.zip", std::string(kNoInstallerInZip), {zip_left[0], zip_left[1]}},
       {"climbing.zip", std::string(kExtractFailed), {zip_left[0], zip_left[1]}},
+      // This server answers a missing file with a page of its own; the download and whatever
+      // came as its signature are removed (what is left is the previous row's update).
+      {"unsigned.zip", std::string(kLaunchFailedPrefix) + std::string(platform::kUntrustedPrefix) +
+                           "the signature file is malformed", {zip_left[0], zip_left[1]}},
+      {"forged.zip", std::string(kLaunchFailedPrefix) + std::string(platform::kUntrustedPrefix) +
+                         "the signature does not match the file", {zip_left[0], zip_left[1]}},
   };
   for (const auto& c : cases) {
     auto outcome = install(base + c.file);
@@ -437,7 +486,7 @@ TEST_F(InstallerEndToEnd, AnswersAndFilesLeft) {
 
 TEST_F(InstallerEndToEnd, ZipInstallerStartsAndTheHostExitsZero) {
   std::string program = test::read_all(test::test_program());
-  test::write_all(site.path() / "update.zip", padded_zip({{"readme.txt", "r"}, {"Setup.EXE", program, 0100755}}));
+  publish("update.zip", padded_zip({{"readme.txt", "r"}, {"Setup.EXE", program, 0100755}}));
   auto outcome = install(base + "update.zip");
   EXPECT_EQ(outcome.exit_code, 0) << outcome.answer;
   EXPECT_EQ(outcome.answer, "");
@@ -452,7 +501,7 @@ TEST_F(InstallerEndToEnd, SecondAttemptWhenCurlFails) {
   fs::permissions(bin.path() / "curl", fs::perms::owner_all);
   test::ScopedVariable path("PATH", bin.path().string() + ":" + platform::environment("PATH").value_or(""));
   std::string program = test::read_all(test::test_program());
-  test::write_all(site.path() / "update.zip", padded_zip({{"setup.exe", program, 0100755}}));
+  publish("update.zip", padded_zip({{"setup.exe", program, 0100755}}));
   auto outcome = install(base + "update.zip");
   EXPECT_EQ(outcome.exit_code, 0) << outcome.answer;
   EXPECT_EQ(test::wait_for_file(marker), "");

@@ -13,6 +13,7 @@ constexpr std::string_view kIdentifier = "com.velka.plix-id-webhost";
 constexpr std::string_view kDevServer = "http://localhost:1420";
 constexpr std::string_view kFrontendDist = "../dist";
 constexpr std::string_view kUpdateEndpoint = "https://updates.plix-cardwright.example/updates/latest.json";
+constexpr std::string_view kInstallerDownloadHost = "download.plix-cardwright.example";
 // The public key the self-update plug-in checks update signatures against (not a secret).
 constexpr std::string_view kUpdatePubkey =
     "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDdFM0E5MUMwNUQyQjY0RjgKUldUNFpDdGR3SkU2"
@@ -85,7 +86,10 @@ AppContext build_app_context(shell::EmbeddedFiles files) {
 
   config.plugins = {
       {"updater",
-       {{"endpoints", {std::string(kUpdateEndpoint)}}, {"pubkey", std::string(kUpdatePubkey)}}}};
+       {{"endpoints", {std::string(kUpdateEndpoint)}},
+        {"pubkey", std::string(kUpdatePubkey)},
+        // The page's default installer address is served from here.
+        {"downloadHosts", {std::string(kInstallerDownloadHost)}}}}};
 
   auto files_on_heap = std::make_unique<shell::EmbeddedFiles>(std::move(files));
 

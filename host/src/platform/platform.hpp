@@ -123,14 +123,33 @@ class Processes {
   // Runs the program to its end with empty input and its output thrown away, and answers
   // its exit code. A run still going after `limit` is ended and fails.
   virtual Result<int> run(const Launch& launch, std::chrono::milliseconds limit) = 0;
-  // Windows: whether the system trusts the file's Authenticode signature. POSIX has no
-  // such signature and accepts every file.
+  // Whether the installer may run: Windows, whether the system trusts the file's Authenticode
+  // signature; POSIX, whether "<path>.sig" beside it is a valid detached signature of it by
+  // the key given to `trust_installer_key`. Refusals read "the installer's signature is not
+  // trusted: <reason>".
   virtual Result<void> check_signature(const std::string& path) = 0;
   // Ends the host process at once.
   virtual void exit_process(int code) = 0;
 };
 
 Processes& system_processes();
+
+// Where the signature of an installer is: in the file itself (Windows) or beside it, in
+// "<file>.sig", fetched with it (POSIX).
+#ifdef _WIN32
+inline constexpr bool kDetachedInstallerSignatures = false;
+#else
+inline constexpr bool kDetachedInstallerSignatures = true;
+#endif
+inline constexpr std::string_view kSignatureSuffix = ".sig";
+inline constexpr std::string_view kUntrustedPrefix = "the installer's signature is not trusted: ";
+// The public key of the self-update settings, for the system processes' signature check.
+void trust_installer_key(std::string public_key);
+
+// POSIX: whether `<file>.sig` is a valid detached Ed25519 signature of the file by the key of
+// the self-update settings (`public_key`, in the update signer's format); the error says why
+// not. Windows answers yes: there the system's Authenticode check stands in its place.
+Result<void> check_detached_signature(const std::string& file, const std::string& public_key);
 
 // The programs this OS uses for the commands' outside work.
 struct Programs {

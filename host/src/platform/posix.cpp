@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "platform/platform.hpp"
@@ -77,6 +78,15 @@ Result<pid_t> spawn(const Launch& launch, bool quiet) {
   return pid;
 }
 
+std::mutex& key_lock() {
+  static std::mutex lock;
+  return lock;
+}
+std::string& installer_key() {
+  static std::string key;
+  return key;
+}
+
 class SystemProcesses final : public Processes {
  public:
   Result<void> start(const Launch& launch) override {
@@ -106,12 +116,29 @@ class SystemProcesses final : public Processes {
     return WIFEXITED(status) ? WEXITSTATUS(status) : kRunTimedOut;
   }
 
-  Result<void> check_signature(const std::string&) override { return {}; }
+  Result<void> check_signature(const std::string& path) override {
+    if (contains_nul(path)) return Result<void>::failure(std::string(kNulInArgument));
+    // A missing installer is the system's own error, as its start would be.
+    if (::access(path.c_str(), F_OK) != 0) return os_failure(errno);
+    std::string key;
+    {
+      std::lock_guard guard(key_lock());
+      key = installer_key();
+    }
+    auto checked = check_detached_signature(path, key);
+    if (!checked) return Result<void>::failure(std::string(kUntrustedPrefix) + checked.error());
+    return {};
+  }
 
   void exit_process(int code) override { _exit(code); }
 };
 
 }  // namespace
+
+void trust_installer_key(std::string public_key) {
+  std::lock_guard guard(key_lock());
+  installer_key() = std::move(public_key);
+}
 
 ErrorCodes error_codes() { return {ENOENT, ENOENT, EACCES}; }
 

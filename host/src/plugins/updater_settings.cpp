@@ -22,6 +22,15 @@ Result<UpdaterSettings> UpdaterSettings::from_json(const nlohmann::json& setting
     return R::failure("updater settings: `pubkey` must be a non-empty string");
   }
   out.pubkey = pubkey->get<std::string>();
+  if (auto hosts = settings.find("downloadHosts"); hosts != settings.end()) {
+    if (!hosts->is_array()) return R::failure("updater settings: `downloadHosts` must be an array");
+    for (const auto& host : *hosts) {
+      if (!host.is_string() || host.get<std::string>().empty()) {
+        return R::failure("updater settings: every download host must be a host name");
+      }
+      out.download_hosts.push_back(host.get<std::string>());
+    }
+  }
   return out;
 }
 

@@ -14,6 +14,9 @@ namespace plix::plugins {
 struct UpdaterSettings {
   std::vector<std::string> endpoints;
   std::string pubkey;
+  // Further hosts the installer may be downloaded from besides the endpoints' own
+  // ("downloadHosts", optional).
+  std::vector<std::string> download_hosts;
 
   static Result<UpdaterSettings> from_json(const nlohmann::json& settings);
 };
