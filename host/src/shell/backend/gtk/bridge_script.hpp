@@ -11,10 +11,15 @@ namespace plix::shell::gtk {
 // (a file write): the call {...args, transfer: true} answers a one-time token, and the bytes go
 // as the body of one POST to the application's own origin under that token. It settles as
 // `invoke` does, with the same answers and the same error texts.
+// Every message carries the run's bridge token, which the host puts in place of
+// kBridgeTokenPlaceholder; the script runs in the top frame only, so a frame that reaches the
+// message handler itself has no token, and its calls are refused.
+inline constexpr const char* kBridgeTokenPlaceholder = "@@PLIX_BRIDGE_TOKEN@@";
 inline constexpr const char* kBridgeScript = R"JS(
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
   if (!channel || window.__PLIX_HOST__) return;
+  const token = '@@PLIX_BRIDGE_TOKEN@@';
   const post = channel.postMessage.bind(channel);
   const limit = 64 * 1024 * 1024;
   const long = 64 * 1024;
@@ -45,11 +50,11 @@ inline constexpr const char* kBridgeScript = R"JS(
         delete rest[key];
         size += texts[key].length;
       }
-      message = { call: JSON.stringify({ cmd, args: rest }), bulk: texts };
+      message = { call: JSON.stringify({ cmd, args: rest }), bulk: texts, token };
       size += message.call.length;
     } else {
-      message = JSON.stringify({ cmd, args: named });
-      size = message.length;
+      message = { call: JSON.stringify({ cmd, args: named }), token };
+      size = message.call.length;
     }
     if (size > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
     let answer;

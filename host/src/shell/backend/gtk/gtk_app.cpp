@@ -118,6 +118,10 @@ struct App::State {
   WebKitUserContentManager* content = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  // Known only to the bridge script in the top frame; a call without it is refused.
+  std::string bridge_token;
+  // The user is told once per run that the page was brought back.
+  bool told_of_page_restart = false;
 
   State(config::AppContext ctx, PluginRegistry registry)
       : context(std::move(ctx)), plugins(std::move(registry)) {}
@@ -131,6 +135,17 @@ namespace {
 
 // Where the page sends the bytes of a promised transfer: <origin>/__transfer/<token>.
 constexpr std::string_view kTransferPath = "/__transfer/";
+
+// The application's pages run only the application's own scripts, embed no plug-in content,
+// and frame only the application's own documents (and the blank frames that printing and the
+// card capture write into, which run no script): a frame's script could otherwise reach the
+// bridge of the page around it.
+void add_page_policy(SoupMessageHeaders* headers, std::string_view content_type) {
+  if (!content_type.starts_with("text/html")) return;
+  soup_message_headers_replace(headers, "Content-Security-Policy",
+                               "script-src 'self' 'unsafe-eval'; object-src 'none'; "
+                               "frame-src 'self'; child-src 'self'; worker-src 'self' blob:");
+}
 
 // Answers a request with a status and a body: the file bytes, the error text.
 void finish_request(WebKitURISchemeRequest* request, guint status, const char* reason,
@@ -146,6 +161,7 @@ void finish_request(WebKitURISchemeRequest* request, guint status, const char* r
   // The page's own fetches read the type from the headers.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", content_type);
+  add_page_policy(headers, content_type);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_request_finish_with_response(request, response);
@@ -261,6 +277,13 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   finish_request(request, 200, "OK", std::move(file->bytes), file->content_type.c_str());
 }
 
+constexpr const char* kPageRestartedNote =
+    "The page stopped unexpectedly and was loaded again. Work that was in progress may need to "
+    "be started again.";
+
+constexpr const char* kNotTheAppsPage =
+    "call refused: only the application's own page in the window main may call the host";
+
 // The UTF-8 text of a string value, NUL characters included; no value for anything else.
 std::optional<std::string> text_of(JSCValue* value) {
   if (!value || !jsc_value_is_string(value)) return std::nullopt;
@@ -286,16 +309,10 @@ std::size_t length_of(JSCValue* value) {
 // A call is JSON text, or {call: JSON text, bulk: {name: long text}} when it has long text
 // arguments. The long texts are counted before any is read, so an oversize call is refused
 // unread; the bridge checks the exact size once they are read.
-std::optional<std::string> read_call(JSCValue* value, std::string& text,
+std::optional<std::string> read_call(JSCValue* value, const std::string& token, std::string& text,
                                      std::vector<BulkText>& bulk) {
   const std::string malformed = "call refused: malformed bridge message";
-  if (jsc_value_is_string(value)) {
-    auto call = text_of(value);
-    if (!call) return malformed;
-    text = std::move(*call);
-    return std::nullopt;
-  }
-  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return malformed;
+  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return kNotTheAppsPage;
   JSCValue* call = jsc_value_object_get_property(value, "call");
   JSCValue* fields = jsc_value_object_get_property(value, "bulk");
   std::optional<std::string> refusal;
@@ -308,9 +325,15 @@ std::optional<std::string> read_call(JSCValue* value, std::string& text,
     texts.push_back(jsc_value_object_get_property(fields, *name));
     count += length_of(texts.back());
   }
+  JSCValue* sent_token = jsc_value_object_get_property(value, "token");
+  const bool has_bulk = !jsc_value_is_undefined(fields);
   if (auto oversize = size_refusal(count)) {
     refusal = std::move(oversize);
-  } else if (auto call_text = text_of(call); call_text && names) {
+  } else if (text_of(sent_token) != token) {
+    refusal = kNotTheAppsPage;
+  } else if (has_bulk && !names) {
+    refusal = malformed;
+  } else if (auto call_text = text_of(call)) {
     text = std::move(*call_text);
     for (std::size_t i = 0; i < texts.size() && !refusal; ++i) {
       auto field = text_of(texts[i]);
@@ -324,6 +347,7 @@ std::optional<std::string> read_call(JSCValue* value, std::string& text,
     refusal = malformed;
   }
   for (JSCValue* field : texts) g_object_unref(field);
+  g_object_unref(sent_token);
   g_strfreev(names);
   g_object_unref(fields);
   g_object_unref(call);
@@ -343,12 +367,51 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   }
   std::string text;
   std::vector<BulkText> bulk;
-  if (auto refusal = read_call(value, text, bulk)) {
+  if (auto refusal = read_call(value, state->bridge_token, text, bulk)) {
     answer.reject(std::move(*refusal));
     return TRUE;
   }
   state->bridge->handle({text, kMainWindowLabel, origin, std::move(bulk)}, answer);
   return TRUE;
+}
+
+// A fresh random token for the run, as hexadecimal text.
+std::string new_bridge_token() {
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", g_random_int());
+    token += part;
+  }
+  return token;
+}
+
+std::string bridge_script_with(const std::string& token) {
+  std::string script = gtk::kBridgeScript;
+  const std::string placeholder = gtk::kBridgeTokenPlaceholder;
+  script.replace(script.find(placeholder), placeholder.size(), token);
+  return script;
+}
+
+// The page's process ended (it crashed or was killed): the window would never answer again.
+// The application's page is loaded anew, and the user is told once.
+void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                              gpointer data) {
+  auto* state = static_cast<App::State*>(data);
+  g_warning("the page's process ended (%s); loading the page again",
+            reason == WEBKIT_WEB_PROCESS_CRASHED          ? "crashed"
+            : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                          : "ended");
+  std::string start = std::string(kAppOrigin) + "/" + state->context.config.windows.front().url;
+  webkit_web_view_load_uri(view, start.c_str());
+  if (!state->told_of_page_restart && state->window) {
+    state->told_of_page_restart = true;
+    GtkWidget* note = gtk_message_dialog_new(
+        GTK_WINDOW(state->window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+        GTK_BUTTONS_OK, "%s", kPageRestartedNote);
+    g_signal_connect(note, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(note);
+  }
 }
 
 void on_automation_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
@@ -358,9 +421,22 @@ void on_automation_report(WebKitUserContentManager*, WebKitJavascriptResult* res
   g_free(text);
 }
 
+// A frame's document made from the page's own bytes (blob:, data:) could run script of the
+// page's choosing beside the bridge; no frame shows one. The window itself may.
+bool refuse_made_frame_document(WebKitPolicyDecision* decision) {
+  auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return false;
+  const char* uri =
+      webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
+  std::string_view address = uri ? uri : "";
+  if (!starts_with(address, "blob:") && !starts_with(address, "data:")) return false;
+  webkit_policy_decision_ignore(decision);
+  return true;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return refuse_made_frame_document(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -500,7 +576,9 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   g_signal_connect(s.content,
                    (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(on_message), &s);
-  add_script(s.content, gtk::kBridgeScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  s.bridge_token = new_bridge_token();
+  add_script(s.content, bridge_script_with(s.bridge_token),
+             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
   for (const auto& script : s.plugins.init_scripts()) {
     add_script(s.content, script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
   }
@@ -534,6 +612,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   gtk::handle_printing(s.view);
+  g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_ended), &s);
   // The first load starts the web process; it starts now, so that it comes up while the
   // window is being built.
   std::string start = std::string(kAppOrigin) + "/" + main.url;
