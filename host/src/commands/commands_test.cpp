@@ -299,6 +299,7 @@ TEST_F(InstallDownloaded, UntrustedInstallerIsRemoved) {
 
 // With the system's own processes: a missing installer is the system's file-not-found.
 TEST_F(InstallDownloaded, MissingFile) {
+  std::filesystem::create_directories(work);
   Context real{scope, platform::system_processes()};
   auto installed = install_downloaded_exe(real, platform::join_path(work, "gone.exe"));
   ASSERT_FALSE(installed);
