@@ -152,6 +152,23 @@ TEST(Bridge, RefusesNestingBeyondTheLimitBeforeParsing) {
   EXPECT_EQ(f.fs->calls, 2);
 }
 
+TEST(Reply, PendingAnswersOnlyWhileTheCallIsOpen) {
+  Answers answers;
+  Reply::Pending pending = [&] {
+    Reply held = answers.reply();
+    Reply::Pending handle = held.pending();
+    EXPECT_TRUE(handle.open());
+    handle.reject("the page's process ended");
+    EXPECT_FALSE(handle.open());
+    held.resolve(1);  // too late: answered once
+    return handle;
+  }();
+  pending.reject("again");  // nobody holds the call any more: nothing happens
+  std::lock_guard guard(answers.lock);
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0], (std::pair<bool, std::string>{false, "the page's process ended"}));
+}
+
 TEST(Reply, AnswersLargerThanTheLimitAreRefused) {
   Answers answers;
   answers.reply().resolve(std::string(kMaxAnswerBytes, 'a'));

@@ -44,6 +44,29 @@ class Reply {
   bool answered() const { return state_->answered.load(); }
 
  private:
+  struct State;
+
+ public:
+  // A handle that can still answer the call while anyone else holds it, and otherwise does
+  // nothing: for answering calls that the page can no longer wait for.
+  class Pending {
+   public:
+    explicit Pending(std::weak_ptr<State> state) : state_(std::move(state)) {}
+    bool open() const {
+      auto state = state_.lock();
+      return state && !state->answered.load();
+    }
+    void reject(std::string error) const {
+      if (auto state = state_.lock()) Reply(std::move(state)).reject(std::move(error));
+    }
+
+   private:
+    std::weak_ptr<State> state_;
+  };
+  Pending pending() const { return Pending(state_); }
+
+ private:
+  explicit Reply(std::shared_ptr<State> state) : state_(std::move(state)) {}
   struct State {
     explicit State(Sink s) : sink(std::move(s)) {}
     // A call whose every holder went away unanswered (a task that failed by throwing) is

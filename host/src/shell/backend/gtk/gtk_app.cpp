@@ -122,6 +122,8 @@ struct App::State {
   std::string bridge_token;
   // The user is told once per run that the page was brought back.
   bool told_of_page_restart = false;
+  // The page's calls not yet answered; answered with an error should the page's process end.
+  std::vector<Reply::Pending> unanswered;
 
   State(config::AppContext ctx, PluginRegistry registry)
       : context(std::move(ctx)), plugins(std::move(registry)) {}
@@ -354,10 +356,18 @@ std::optional<std::string> read_call(JSCValue* value, const std::string& token, 
   return refusal;
 }
 
+constexpr const char* kPageEndedAnswer = "the page's process ended before the call was answered";
+
+void remember_unanswered(App::State& state, const Reply& reply) {
+  std::erase_if(state.unanswered, [](const Reply::Pending& call) { return !call.open(); });
+  state.unanswered.push_back(reply.pending());
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* state = static_cast<App::State*>(data);
   Reply answer = reply_to(reply, jsc_value_get_context(value));
+  remember_unanswered(*state, answer);
   const char* page = state->view ? webkit_web_view_get_uri(state->view) : nullptr;
   std::string origin = origin_of(page ? page : "");
   // Only the application's own page is read at all.
@@ -402,6 +412,8 @@ void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason
             reason == WEBKIT_WEB_PROCESS_CRASHED          ? "crashed"
             : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
                                                           : "ended");
+  for (const Reply::Pending& call : state->unanswered) call.reject(kPageEndedAnswer);
+  state->unanswered.clear();
   std::string start = std::string(kAppOrigin) + "/" + state->context.config.windows.front().url;
   webkit_web_view_load_uri(view, start.c_str());
   if (!state->told_of_page_restart && state->window) {
