@@ -135,7 +135,8 @@ TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
     }
     std::string opened;
     std::getline(std::ifstream(home / "opened.txt"), opened);
-    EXPECT_EQ(opened, folder.string()) << "\"📂 Open Folder\" hands the output folder to the file opener";
+    // With a trailing separator: should a file be put in the folder's place, it does not open.
+    EXPECT_EQ(opened, folder.string() + "/") << "\"📂 Open Folder\" hands the output folder to the file opener";
     EXPECT_EQ(report["printShown"], true);
     display.close(*window);
     program.wait_exit(Clock::now() + std::chrono::seconds(10));
