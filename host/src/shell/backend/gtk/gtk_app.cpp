@@ -145,7 +145,7 @@ constexpr std::string_view kTransferPath = "/__transfer/";
 void add_page_policy(SoupMessageHeaders* headers, std::string_view content_type) {
   if (!content_type.starts_with("text/html")) return;
   soup_message_headers_replace(headers, "Content-Security-Policy",
-                               "script-src 'self' 'unsafe-eval'; object-src 'none'; "
+                               "script-src 'self' 'unsafe-eval' 'wasm-unsafe-eval'; object-src 'none'; "
                                "frame-src 'self'; child-src 'self'; worker-src 'self' blob:");
 }
 
