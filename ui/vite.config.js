@@ -12,7 +12,9 @@ export default defineConfig({
     emptyOutDir: true,
     target: ['es2020', 'safari15'],
     chunkSizeWarningLimit: 4096,
-    // The web view loads module preloads itself; the polyfill would only add to the first paint.
-    modulePreload: { polyfill: false },
+    // No preload map of every page's modules in the start script: it grows with each page and
+    // would hold up the first paint. A page's modules load as the page's own chunk imports them
+    // (from memory, and ahead of time while the program is idle).
+    modulePreload: false,
   },
 });
