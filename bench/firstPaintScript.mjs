@@ -1,12 +1,13 @@
-// The script the start page needs before its first paint: the module script of dist/index.html
-// and every module it imports statically (not the ones loaded on demand), in bytes.
+// The script the start page needs before its first paint: the classic scripts and the module
+// script of dist/index.html and every module it imports statically (not the ones loaded on
+// demand), in bytes.
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const dist = resolve(dirname(fileURLToPath(import.meta.url)), '../dist');
 const html = readFileSync(join(dist, 'index.html'), 'utf8');
-const entries = [...html.matchAll(/<script[^>]*type="module"[^>]*src="([^"]+)"/g)].map((m) => join(dist, m[1]));
+const entries = [...html.matchAll(/<script[^>]*\ssrc="([^"]+)"/g)].map((m) => join(dist, m[1]));
 const seen = new Map();
 const visit = (file) => {
   if (seen.has(file)) return;
