@@ -50,7 +50,7 @@ function storedText(key) {
 const sectionTitle = (text, accent = false) => (
   <label style={accent ? { color: BLUE, textTransform: 'uppercase', fontWeight: 'bold' } : undefined}>{text}</label>
 );
-const row = { display: 'flex', alignItems: 'center', gap: 6 };
+const row = { display: 'flex', alignItems: 'center', gap: 6, fontSize: 11 };
 const toggle = (active) => `preset-btn${active ? ' active' : ''}`;
 const activeStyle = (active) => (active ? { background: BLUE, color: '#fff' } : undefined);
 
@@ -171,7 +171,7 @@ export default function PropertiesPanel() {
     return (
       <div className="panel-container properties-panel" style={{ height: '100%' }}>
         {header}
-        <div className="panel-body" style={{ overflowY: 'auto', flex: 1 }}>
+        <div className="panel-body" style={{ overflowY: 'auto', flex: 1, minHeight: 0 }}>
           <div className="no-props">
             <PanelsTopLeft size={32} color="#444" />
             <p>Select an element to edit</p>
@@ -193,7 +193,7 @@ export default function PropertiesPanel() {
   return (
     <div className="panel-container properties-panel" style={{ height: '100%' }}>
       {header}
-      <div className="panel-body" style={{ overflowY: 'auto', flex: 1 }}>
+      <div className="panel-body" style={{ overflowY: 'auto', flex: 1, minHeight: 0 }}>
         <div className="studio-props">
           <div className="studio-prop-item" data-section="alignment">
             {sectionTitle('Quick Alignment')}
