@@ -1,6 +1,7 @@
 // The layers list of the shown side, top-most element first: selection by
 // click and Ctrl-click, one-step moves in the paint order, lock, merge and
 // delete, each change one history entry.
+import { memo } from 'react';
 import {
   Barcode, ChevronDown, ChevronUp, Circle, Image, Layers, Lock, LockOpen, PanelsTopLeft, PenLine, QrCode,
   Square, Table, Trash2, Triangle, Type, User,
@@ -27,7 +28,8 @@ const sizeButton = {
   padding: 0, cursor: 'pointer', fontSize: 12, lineHeight: '16px',
 };
 
-function LayerRow({ el, paintIndex, count, selected, mergeBusy, store }) {
+// A row redraws only when its element, place, selection or the merge state changes.
+const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, mergeBusy, store }) {
   const { icon, color } = layerIcon(el);
   const Icon = ICONS[icon];
   const isTop = paintIndex === count - 1;
@@ -100,7 +102,7 @@ function LayerRow({ el, paintIndex, count, selected, mergeBusy, store }) {
       </button>
     </div>
   );
-}
+});
 
 export default function LayersPanel() {
   const store = useDesignerStore();
