@@ -117,6 +117,21 @@ describe('properties panel', () => {
   });
 });
 
+test('stepping the font list with an arrow key writes the font it lands on right after the key', () => {
+  d = mountDesigner({ savedDesign: design });
+  d.run((store) => store.setState({ fontList: ['Arial', 'Georgia', 'Verdana'] }));
+  selectIds(['t']);
+  const list = panel().querySelector('.font-family-list');
+  act(() => { list.focus(); });
+  act(() => { fireEvent.keyDown(list, { key: 'ArrowDown' }); });
+  // The browser moves the list's choice after the key press, before the next turn.
+  list.value = 'Georgia';
+  d.advance(0);
+  expect(d.element('t').fontFamily).toBe('Georgia');
+  act(() => { fireEvent.keyUp(list, { key: 'ArrowDown' }); });
+  expect(d.historyLength()).toBe(2);
+});
+
 describe('table row editor', () => {
   const field = (idx, name) => panel().querySelectorAll('.table-row-editor')[idx].querySelector(`[data-row-field="${name}"]`);
 
