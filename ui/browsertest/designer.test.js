@@ -102,7 +102,7 @@ test('on a 20 px grid a drag moves in whole cells at zoom 1 and 2, and a corner 
   await page.screenshot({ path: artifactPath('designer-snap-zoom2.png') });
 
   // Locked: the handles still show, but neither they nor a drag change the box.
-  await page.getByTitle('Lock Layer').click();
+  await page.locator('.selection-group').getByTitle('Lock Layer').click();
   const lockedCorner = await boxOf(page, 'box').locator('.handle-br').boundingBox();
   await page.mouse.move(lockedCorner.x + 2, lockedCorner.y + 2);
   await page.mouse.down();
@@ -127,9 +127,9 @@ test('merging two elements gives a picture of the merge box at twice the size, o
   await page.getByTitle('Grid Tool (Click for options, Right-click toggle)').click({ button: 'right' });
   await boxOf(page, 'a').click();
   await boxOf(page, 'b').click({ modifiers: ['Control'] });
-  await expect(page.getByTitle('Merge Selected Layers (Ctrl+M)').textContent()).resolves.toBe('Merge (2)');
+  await expect(page.locator('.selection-group').getByTitle('Merge Selected Layers (Ctrl+M)').textContent()).resolves.toBe('Merge (2)');
   await page.screenshot({ path: artifactPath('designer-before-merge.png') });
-  await page.getByTitle('Merge Selected Layers (Ctrl+M)').click();
+  await page.locator('.selection-group').getByTitle('Merge Selected Layers (Ctrl+M)').click();
   const merged = page.locator('.studio-el-container[data-el-id^="merged_"] img');
   await merged.waitFor();
 
@@ -174,7 +174,7 @@ test('merging two elements gives a picture of the merge box at twice the size, o
     guide: getComputedStyle(c.querySelector('.safe-area-guide')).display,
   }));
   expect(canvasState).toEqual({ transform: 'scale(1)', background: 'rgb(255, 0, 0)', grid: 'block', guide: 'block' });
-  await expect(page.getByTitle('Merge Selected Layers (Ctrl+M)').isDisabled()).resolves.toBe(false);
+  await expect(page.locator('.selection-group').getByTitle('Merge Selected Layers (Ctrl+M)').isDisabled()).resolves.toBe(false);
   await page.screenshot({ path: artifactPath('designer-after-merge.png') });
   expect(errors).toEqual([]);
   await page.close();
