@@ -3,7 +3,7 @@
 // nudged by a held arrow key and while a node of a 40-node pen outline is
 // dragged, with the work per drag move.
 //
-//   node bench/designer-tools-bench.mjs        (needs the built UI: make build, or cd ui && npx vite build)
+//   node bench/designer-tools-bench.mjs        (needs the built UI: make ui)
 import fs from 'node:fs';
 import path from 'node:path';
 import { distDir, launchBrowser, startServer } from '../ui/browsertest/harness.js';
