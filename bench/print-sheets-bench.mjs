@@ -14,6 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { processTree, pssKib } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -52,31 +53,6 @@ async function measure([count, photo]) {
     tunings.push(performance.now() - t0);
   }
   return { prepared, drawn, tunings, cards: cards().length };
-}
-
-function processTree(rootPid) {
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch { /* ended meanwhile */ }
-  }
-  const pids = [rootPid];
-  for (let i = 0; i < pids.length; i += 1) pids.push(...(children.get(pids[i]) ?? []));
-  return pids;
-}
-
-function pssKib(pid) {
-  try {
-    const match = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
 }
 
 /** Samples the memory of a process tree every 100 ms: the value at `mark()` and the peak after it. */

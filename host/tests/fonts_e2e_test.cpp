@@ -51,10 +51,12 @@ constexpr const char* kProbe = R"JS(
     }
     return { text, missing: true };
   };
-  const open = async (label) => {
+  // Opens a tab and waits until its page shows `text` (pages load when first opened).
+  const open = async (label, text) => {
     const item = [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes(label));
     item.click();
     await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
+    await until(() => document.querySelector('.main-content')?.textContent.includes(text));
     await pause(600);
   };
   try {
@@ -62,16 +64,17 @@ constexpr const char* kProbe = R"JS(
       await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
     }
     await until(() => document.querySelector('.sidebar-nav .nav-item'));
-    await open('Settings');
+    await open('Settings', '📜');
     report({ page: 'settings', places: ['🔄', '📖', '📜'].map(place) });
     await pause(2500);
-    await open('Manage Folders');
+    await open('Manage Folders', '🎨');
     // The first look scrolls the text into view; the second, once scrolled, is the one reported.
     place('🎨');
     await pause(300);
     report({ page: 'folders', places: [place('🎨')] });
     await pause(2500);
-    await open('Import Data');
+    await open('Import Data', 'Import');
+    await until(() => document.querySelector('[data-zone="spreadsheet"]'));
     const names = ['प्रिया शर्मा', 'अर्जुन वर्मा'];
     const csv = '\ufeffName,Class\n' + names.map((n) => n + ',5').join('\n') + '\n';
     const transfer = new DataTransfer();
