@@ -14,8 +14,8 @@ const visit = (file) => {
   const code = readFileSync(file, 'utf8');
   seen.set(file, code.length);
   // Static imports only: `import ... from "./x.js"` and `import "./x.js"`, never `import("./x.js")`.
-  for (const [, spec] of code.matchAll(/(?:^|[;}\s])import\s*(?:[\w*${}\s,]+from\s*)?["'](\.[^"']+)["']/g)) {
-    visit(resolve(dirname(file), spec));
+  for (const [, specifier] of code.matchAll(/(?:^|[;}\s])import\s*(?:[\w*${}\s,]+from\s*)?["'](\.[^"']+)["']/g)) {
+    visit(resolve(dirname(file), specifier));
   }
 };
 entries.forEach(visit);

@@ -54,14 +54,14 @@ const row = { display: 'flex', alignItems: 'center', gap: 6, fontSize: 11 };
 const toggle = (active) => `preset-btn${active ? ' active' : ''}`;
 const activeStyle = (active) => (active ? { background: BLUE, color: '#fff' } : undefined);
 
-function ShadowRow({ spec, value, write }) {
+function ShadowRow({ shadowRow, value, write }) {
   return (
-    <div style={{ ...row, marginTop: 4 }} data-shadow-field={spec.field}>
-      <span style={{ flex: 1, fontSize: 11 }}>{spec.label}</span>
-      <button type="button" className="bg-step-btn" onClick={() => write({ [spec.field]: shadowStepped(spec, value, -1) })}>▼</button>
-      <input className="studio-input" type="number" aria-label={spec.label} style={{ width: 52 }} min={spec.min} max={spec.max}
-        value={shadowShown(spec, value)} onChange={(e) => write({ [spec.field]: shadowTyped(spec, e.target.value) })} />
-      <button type="button" className="bg-step-btn" onClick={() => write({ [spec.field]: shadowStepped(spec, value, 1) })}>▲</button>
+    <div style={{ ...row, marginTop: 4 }} data-shadow-field={shadowRow.field}>
+      <span style={{ flex: 1, fontSize: 11 }}>{shadowRow.label}</span>
+      <button type="button" className="bg-step-btn" onClick={() => write({ [shadowRow.field]: shadowStepped(shadowRow, value, -1) })}>▼</button>
+      <input className="studio-input" type="number" aria-label={shadowRow.label} style={{ width: 52 }} min={shadowRow.min} max={shadowRow.max}
+        value={shadowShown(shadowRow, value)} onChange={(e) => write({ [shadowRow.field]: shadowTyped(shadowRow, e.target.value) })} />
+      <button type="button" className="bg-step-btn" onClick={() => write({ [shadowRow.field]: shadowStepped(shadowRow, value, 1) })}>▲</button>
     </div>
   );
 }
@@ -408,7 +408,7 @@ export default function PropertiesPanel() {
                     <input type="color" aria-label="Shadow Color" value={el.textShadowColor ?? '#000000'} onChange={(e) => write({ textShadowColor: e.target.value })} />
                     <span style={{ fontFamily: 'monospace' }}>{el.textShadowColor ?? '#000000'}</span>
                   </div>
-                  {SHADOW_ROWS.map((spec) => <ShadowRow key={spec.field} spec={spec} value={el[spec.field]} write={write} />)}
+                  {SHADOW_ROWS.map((shadowRow) => <ShadowRow key={shadowRow.field} shadowRow={shadowRow} value={el[shadowRow.field]} write={write} />)}
                 </div>
               )}
               <label>Text Stroke / Outline</label>
