@@ -17,7 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, processTree, pssKib, statusKib } from './webkit/desktopProcesses.mjs';
+import { startDisplay, processTree, pssKib, statusKib, stopProgram } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -149,14 +149,7 @@ try {
   failure = e;
 } finally {
   clearInterval(sampler);
-  host.removeAllListeners('exit');
-  const ended = new Promise((resolve) => { if (host.exitCode !== null || host.signalCode !== null) resolve(); else host.on('exit', resolve); });
-  host.kill('SIGTERM');
-  const killer = setTimeout(() => host.kill('SIGKILL'), 5000);
-  await ended;
-  clearTimeout(killer);
-  display.process.removeAllListeners('exit');
-  display.process.kill('SIGTERM');
+  await stopProgram(host, display);
   fs.rmSync(home, { recursive: true, force: true });
 }
 if (failure) {

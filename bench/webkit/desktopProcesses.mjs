@@ -53,3 +53,18 @@ export function statusKib(pid, field) {
     return 0;
   }
 }
+
+/** Ends the program (SIGTERM, then SIGKILL after 5 s) and then its virtual display. */
+export async function stopProgram(host, display) {
+  host.removeAllListeners('exit');
+  const ended = new Promise((resolve) => {
+    if (host.exitCode !== null || host.signalCode !== null) resolve();
+    else host.on('exit', resolve);
+  });
+  host.kill('SIGTERM');
+  const killer = setTimeout(() => host.kill('SIGKILL'), 5000);
+  await ended;
+  clearTimeout(killer);
+  display.process.removeAllListeners('exit');
+  display.process.kill('SIGTERM');
+}
