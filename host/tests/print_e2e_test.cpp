@@ -6,6 +6,9 @@
 // sheets' pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -207,6 +210,74 @@ TEST_F(Printing, BothSidesOpensTheDialogThenThePromptThenTheBackDialog) {
   EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
 }
 
+// A rastered page (pdftoppm's binary PPM): width, height and RGB bytes.
+struct Raster {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+};
+
+Raster read_ppm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (fields.size() < 4 && at < data.size()) {
+    while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+    std::size_t start = at;
+    while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+    fields.push_back(data.substr(start, at - start));
+  }
+  if (fields.size() < 4 || fields[0] != "P6") return {};
+  return {std::stoi(fields[1]), std::stoi(fields[2]), data.substr(at + 1)};
+}
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+// The fixture's plain card of record i: its top half hsl(i × 33, 100%, 50%), its bottom half
+// the same hue at 25% lightness.
+std::array<std::array<int, 3>, 2> card_colours(int record) {
+  auto hsl = [](double h, double l) {
+    auto k = [&](double n) { return std::fmod(n + h / 30, 12); };
+    double a = std::min(l, 1 - l);
+    auto f = [&](double n) {
+      return static_cast<int>(std::lround(
+          255 * (l - a * std::max(-1.0, std::min({k(n) - 3, 9 - k(n), 1.0})))));
+    };
+    return std::array<int, 3>{f(0), f(8), f(4)};
+  };
+  double hue = (record * 33) % 360;
+  return {hsl(hue, 0.5), hsl(hue, 0.25)};
+}
+
+// The box (mm from the page's top-left corner) of the pixels of a card's two colours within
+// `near` of where it belongs.
+Box card_box(const Raster& page, int dpi, int record, const Box& near) {
+  const double px_per_mm = dpi / 25.4;
+  const auto colours = card_colours(record);
+  Box box{1e9, 1e9, -1e9, -1e9};
+  const int x0 = std::max(0, static_cast<int>(near.left * px_per_mm));
+  const int x1 = std::min(page.width, static_cast<int>(near.right * px_per_mm) + 1);
+  const int y0 = std::max(0, static_cast<int>(near.top * px_per_mm));
+  const int y1 = std::min(page.height, static_cast<int>(near.bottom * px_per_mm) + 1);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(page.rgb.data()) +
+                      (static_cast<std::size_t>(y) * page.width + x) * 3;
+      for (const auto& c : colours) {
+        if (std::abs(p[0] - c[0]) < 40 && std::abs(p[1] - c[1]) < 40 && std::abs(p[2] - c[2]) < 40) {
+          box = {std::min(box.left, x / px_per_mm), std::min(box.top, y / px_per_mm),
+                 std::max(box.right, (x + 1) / px_per_mm), std::max(box.bottom, (y + 1) / px_per_mm)};
+          break;
+        }
+      }
+    }
+  }
+  return box;
+}
+
 // Runs a command and answers its standard output.
 std::string output_of(const std::string& command) {
   std::string out;
@@ -269,6 +340,67 @@ TEST_F(Printing, APrintToAFileHoldsTheSheetsPages) {
   int eleventh = 0;
   for (const auto& page : {"-1.ppm", "-2.ppm"}) eleventh += colour_on(ppm + page, 255, 0, 128);
   EXPECT_GT(eleventh, 50) << "the eleventh card is not printed";
+  display.close(*window);
+  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+}
+
+
+// WebKit lays the print document out at the print frame's size: an A4 sheet was cut at the
+// window's height (rows 4 and 5 of "a4-grid" lost) and printed larger than its size. Every card
+// of five A4 pages must lie whole where the sheet geometry puts it (default tuning, portrait
+// cards: slots of 89 by 57, the grid's left edge at 8.5, rows 58.5 apart from 3 down), within
+// 0.5 mm, on the fifth page as on the first.
+TEST_F(Printing, AnA4SheetPrintsWholeAndTrueToSizeOnEveryPage) {
+  constexpr int kRecords = 41;
+  const fs::path pdf = home_ / "a4.pdf";
+  Program program(home_, write_probe("file", kRecords), {"PLIX_PRINT_TO_FILE=" + pdf.string()});
+  auto until = Clock::now() + kPatience;
+  VirtualDisplay display;
+  ASSERT_NE(display.x, nullptr);
+  auto window = display.find("PLIX CARDWRIGHT", until);
+  ASSERT_TRUE(window) << "the window did not appear";
+  std::optional<json> event;
+  while ((event = next_event(program, until)) && !event->contains("fileDone")) {
+    ASSERT_FALSE(event->contains("error")) << event->dump();
+  }
+  ASSERT_TRUE(event) << "the print into the file did not end";
+  ASSERT_TRUE(fs::exists(pdf)) << "no PDF was written";
+  fs::copy_file(pdf, fs::path(PLIX_ARTIFACTS) / "print-desktop-a4.pdf",
+                fs::copy_options::overwrite_existing);
+
+  const std::string info = output_of("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
+  double width_pt = 0;
+  double height_pt = 0;
+  const auto size_at = info.find("Page size:");
+  ASSERT_NE(size_at, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size_at, "Page size: %lf x %lf", &width_pt, &height_pt), 2)
+      << info;
+  EXPECT_NEAR(width_pt, 595.28, 1) << "not A4 wide";
+  EXPECT_NEAR(height_pt, 841.89, 1) << "not A4 high";
+
+  constexpr int kDpi = 100;
+  const std::string prefix = (home_ / "a4").string();
+  output_of("pdftoppm -r " + std::to_string(kDpi) + " '" + pdf.string() + "' '" + prefix + "'");
+  for (int page = 0; page < 5; ++page) {
+    const Raster raster = read_ppm(prefix + "-" + std::to_string(page + 1) + ".ppm");
+    ASSERT_GT(raster.width, 0) << "page " << page + 1 << " was not rastered";
+    for (int slot = 0; slot < 10 && page * 10 + slot < kRecords; ++slot) {
+      const int record = page * 10 + slot;
+      const Box want{8.5 + (slot % 2) * (89 + 15), 3 + (slot / 2) * (57 + 1.5), 0, 0};
+      const Box whole{want.left, want.top, want.left + 89, want.top + 57};
+      const Box found = card_box(raster, kDpi, record,
+                                 {whole.left - 3, whole.top - 3, whole.right + 3, whole.bottom + 3});
+      const std::string where = "page " + std::to_string(page + 1) + " record " +
+                                std::to_string(record) + ": found " + std::to_string(found.left) +
+                                ", " + std::to_string(found.top) + " to " +
+                                std::to_string(found.right) + ", " + std::to_string(found.bottom);
+      EXPECT_NEAR(found.left, whole.left, 0.5) << where;
+      EXPECT_NEAR(found.top, whole.top, 0.5) << where;
+      EXPECT_NEAR(found.right, whole.right, 0.5) << where;
+      EXPECT_NEAR(found.bottom, whole.bottom, 0.5) << where;
+    }
+  }
   display.close(*window);
   EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
 }

@@ -64,4 +64,4 @@ export const opener = guarded(loadOpener, 'opener', ['openUrl', 'openPath', 'rev
 
 export const shell = guarded(loadShell, 'shell', ['execute']);
 
-export { watchPrintEnd } from './printing.js';
+export { hostFramePrint, watchPrintEnd } from './printing.js';

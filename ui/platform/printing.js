@@ -31,3 +31,60 @@ export function watchPrintEnd() {
     window.addEventListener(FINISHED_EVENT, check);
   });
 }
+
+const CSS_PX_PER_MM = 96 / 25.4;
+
+/**
+ * The print frame's size in whole CSS pixels for a page of `pageWidth` by `pageHeight` mm.
+ * WebKit cuts the print document into pages of the frame document's width times the paper's
+ * proportion, rounded down; a page element of just that height fills each page, so the 100th
+ * page starts where the first does. A width whose page height lies on a whole pixel is one
+ * pixel wider, so that WebKit's rounding and ours never fall apart.
+ */
+export function printFrameSize(pageWidth, pageHeight) {
+  let width = Math.ceil(pageWidth * CSS_PX_PER_MM - 1e-6);
+  const exact = () => (width * pageHeight) / pageWidth;
+  const near = (v) => Math.abs(v - Math.round(v)) < 0.01;
+  if (near(exact())) width += 1;
+  return { width, height: Math.max(1, Math.floor(exact())) };
+}
+
+/**
+ * In the desktop program, the print of a job's print frame (the print library's `print`
+ * setting); undefined outside the host, where the library prints the frame itself.
+ *
+ * WebKit lays a print document out at its frame's size, not the paper's: "100vh" in the print
+ * rules is the frame's height (an A4 sheet was cut at the window's height), and a document
+ * narrower than the paper is printed larger than life. So the frame is made the job's page
+ * (`pageWidth` by `pageHeight` mm): its document at least as wide, every page element at most a
+ * page high (`printFrameSize`). WebKit also prints nothing of an element whose content is
+ * drawn only near the view ("content-visibility: auto") beyond the frame's first pages, so the
+ * print document draws everything. The document title stands as the print document's and the
+ * page's title while the dialog is open, as the library does for the frames it prints itself.
+ */
+export function hostFramePrint({ pageWidth, pageHeight }, documentTitle) {
+  if (hostBridge() === undefined) return undefined;
+  const { width, height } = printFrameSize(pageWidth, pageHeight);
+  return async (frame) => {
+    frame.style.border = '0';
+    frame.width = `${width}px`;
+    frame.height = `${height}px`;
+    const printed = frame.contentDocument;
+    printed.documentElement.style.minWidth = `${width}px`;
+    const drawAll = printed.createElement('style');
+    drawAll.textContent = '* { content-visibility: visible !important; }';
+    printed.head.append(drawAll);
+    // Laid out now, at the new size: the print would otherwise take the frame as it was.
+    frame.getBoundingClientRect();
+    printed.documentElement.getBoundingClientRect();
+    const owner = frame.ownerDocument;
+    const titles = [owner.title, printed.title];
+    owner.title = documentTitle;
+    printed.title = documentTitle;
+    try {
+      frame.contentWindow.print();
+    } finally {
+      [owner.title, printed.title] = titles;
+    }
+  };
+}

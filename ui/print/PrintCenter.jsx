@@ -124,6 +124,7 @@ export default function PrintCenter({
     backRef,
     layout,
     pageStyle: printPageStyle({ pageSize: geometry.pageSize, pageAlignment: geometry.pageAlignment }),
+    page: geometry,
     setPrintSides,
   });
 

@@ -7,10 +7,10 @@ export const BACK_PRINT_DELAY_MS = 150;
 
 /**
  * `frontRef` and `backRef` hold the print sheets' root elements; `pageStyle` is the jobs' page
- * style; `setPrintSides` is the page's print-sides setter (the both-sides button sets "both").
+ * style and `page` their page (`pageWidth` and `pageHeight` in mm); `setPrintSides` is the page's print-sides setter (the both-sides button sets "both").
  * Returns the prompt flag and the actions of the two print buttons and of the prompt.
  */
-export function usePrintFlow({ frontRef, backRef, layout, pageStyle, setPrintSides }) {
+export function usePrintFlow({ frontRef, backRef, layout, pageStyle, page, setPrintSides }) {
   const [promptOpen, setPromptOpen] = useState(false);
   const backTimer = useRef(null);
   const jobs = usePrintJobs({
@@ -18,6 +18,7 @@ export function usePrintFlow({ frontRef, backRef, layout, pageStyle, setPrintSid
     backRef,
     layout,
     pageStyle,
+    page,
     onDuplexFrontClosed: () => setPromptOpen(true),
     onBackClosed: () => setPromptOpen(false),
   });

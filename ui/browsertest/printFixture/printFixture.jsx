@@ -90,7 +90,7 @@ function FixtureView({ state, onFlow, onTuningSetter }) {
     records: state.records, design: state.design, copies: state.copies, findRecordPhoto: state.findRecordPhoto,
   });
   const geometry = sheetGeometry(state.layout, tuning, orientation, records.length);
-  const flow = usePrintFlow({ frontRef, backRef, layout: state.layout, pageStyle: printPageStyle(geometry), setPrintSides });
+  const flow = usePrintFlow({ frontRef, backRef, layout: state.layout, pageStyle: printPageStyle(geometry), page: geometry, setPrintSides });
   onFlow({ records, geometry, tuning, printSides, promptOpen: flow.promptOpen });
   const sheet = { data: records, design: state.design, layout: state.layout, tuning, forceHTML: true };
   const preview = { records, design: state.design, layout: state.layout, tuning, forceHTML: true, showSlotTags: state.showSlotTags };
