@@ -7,6 +7,7 @@
 //   photoFiles   the names in "photos/" the user drops, in order (damaged files included)
 //   templateName the name the card is saved under
 //   dataset      the workbook's base name, which names the folder of the generated cards
+//   skipDesigner the template is already saved (the benchmark): the road starts at the import
 //   signatures   whether to read back every generated card and report its colours (the test)
 // The road itself is walked as a user walks it: sidebar, toolbar buttons, drops on the import
 // page's zones, the generator's buttons and the print center's buttons. Each leg reports one
@@ -88,37 +89,41 @@
     report({ stage: 'ready' });
 
     // 1. Designer: a built-in card, saved as a template (the desktop side answers the question).
-    await navigate('Card Designer');
-    await until(() => document.querySelector('.card-studio-canvas'), 'the designer');
-    const builtIn = await until(() => [...document.querySelectorAll('.builtin-card-btn')]
-      .find((b) => b.textContent.trim() === 'School ID'), 'the School ID button');
-    report({ stage: 'question' });
-    builtIn.click();
-    await until(() => alerts.some((a) => a.startsWith('Successfully loaded template')), 'the card to load');
-    document.querySelector('[title="Save Template JSON"]').click();
-    const nameInput = await until(() => document.getElementById('save-template-input'), 'the save dialog');
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(nameInput, road.templateName);
-    nameInput.dispatchEvent(new Event('input', { bubbles: true }));
-    button('💾 Save Template').click();
-    await until(() => alerts.some((a) => a.includes(`"${road.templateName}" saved`)), 'the save');
-    report({ stage: 'designed' });
-    await goOn('designed');
+    if (!road.skipDesigner) {
+      await navigate('Card Designer');
+      await until(() => document.querySelector('.card-studio-canvas'), 'the designer');
+      const builtIn = await until(() => [...document.querySelectorAll('.builtin-card-btn')]
+        .find((b) => b.textContent.trim() === 'School ID'), 'the School ID button');
+      report({ stage: 'question' });
+      builtIn.click();
+      await until(() => alerts.some((a) => a.startsWith('Successfully loaded template')), 'the card to load');
+      document.querySelector('[title="Save Template JSON"]').click();
+      const nameInput = await until(() => document.getElementById('save-template-input'), 'the save dialog');
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(nameInput, road.templateName);
+      nameInput.dispatchEvent(new Event('input', { bubbles: true }));
+      button('💾 Save Template').click();
+      await until(() => alerts.some((a) => a.includes(`"${road.templateName}" saved`)), 'the save');
+      report({ stage: 'designed' });
+      await goOn('designed');
+    }
 
-    // 2. Import: the workbook, then the photos, dropped on the import page.
+    // 2. Import: the workbook, then the photos, dropped on the import page. (The files are taken
+    // from the disk first, as the desktop's file manager hands them over with the drop.)
+    const workbook = new File([await readFile(`${inbox}/${road.workbook}`)], road.workbook);
+    const photos = [];
+    for (const name of road.photoFiles) {
+      photos.push(new File([await readFile(`${inbox}/photos/${name}`)], name, { type: 'image/jpeg' }));
+    }
     const started = { import: performance.now() };
     await navigate('Import Data');
     await until(() => document.querySelector('[data-zone="spreadsheet"]'), 'the import page');
-    drop('spreadsheet', [new File([await readFile(`${inbox}/${road.workbook}`)], road.workbook)]);
+    drop('spreadsheet', [workbook]);
     const recordCount = await until(() => {
       const badge = document.querySelector('.import-count');
       return badge && Number(badge.textContent);
     }, 'the records');
     button('AI Photo Import').click();
     await until(() => document.querySelector('[data-zone="photos"]'), 'the photo zone');
-    const photos = [];
-    for (const name of road.photoFiles) {
-      photos.push(new File([await readFile(`${inbox}/photos/${name}`)], name, { type: 'image/jpeg' }));
-    }
     drop('photos', photos);
     await until(() => document.querySelectorAll('.import-photo-card').length > 0
       && !document.querySelector('.import-processing'), 'the photos', 1800000);
