@@ -33,7 +33,7 @@ constexpr const char* kProbe = R"JS(
     if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
     const p = window.plixPrint;
     const plain = { orientation: 'portrait', front: { bg: '#ffffff', elements: [] }, back: { bg: '#ffffff', elements: [] } };
-    p.mount({ layout: 'a4-grid', records: p.plainCardRecords(@COUNT@), design: plain, show: 'offscreen', detectedOrientation: 'portrait' });
+    p.mount({ layout: '@LAYOUT@', records: p.plainCardRecords(@COUNT@), design: plain, show: 'offscreen', detectedOrientation: 'portrait' });
     await until(() => p.state()?.recordCount === @COUNT@);
     const finished = () => window.__PLIX_PRINTS_FINISHED__ || 0;
     let beat = 0;
@@ -92,13 +92,14 @@ class Printing : public ::testing::Test {
   void TearDown() override { fs::remove_all(home_); }
 
   // The fixture's driver followed by the probe, as one automation script.
-  fs::path write_probe(const std::string& mode, int count) {
+  fs::path write_probe(const std::string& mode, int count, const std::string& layout = "a4-grid") {
     std::ifstream in(PLIX_PRINT_DRIVER);
     std::string driver((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::path probe = home_ / ("print-probe-" + mode + ".js");
     std::ofstream(probe) << driver << "\n"
-                         << replaced(replaced(kProbe, "@MODE@", mode), "@COUNT@",
-                                     std::to_string(count));
+                         << replaced(replaced(replaced(kProbe, "@MODE@", mode), "@COUNT@",
+                                              std::to_string(count)),
+                                     "@LAYOUT@", layout);
     return probe;
   }
 
@@ -129,6 +130,32 @@ class Printing : public ::testing::Test {
       if (event) events.push_back(*event);
     }
     return dialogs;
+  }
+
+  // The front sheet of `count` plain cards on `layout` printed into a PDF file (the program's
+  // test setting), kept also among the artifacts as `artifact`; empty when none was written.
+  fs::path print_front_to_file(const std::string& layout, int count, const std::string& artifact) {
+    const fs::path pdf = home_ / artifact;
+    Program program(home_, write_probe("file", count, layout), {"PLIX_PRINT_TO_FILE=" + pdf.string()});
+    auto until = Clock::now() + kPatience;
+    VirtualDisplay display;
+    if (!display.x) return {};
+    auto window = display.find("PLIX CARDWRIGHT", until);
+    if (!window) {
+      ADD_FAILURE() << "the window did not appear";
+      return {};
+    }
+    std::optional<json> event;
+    while ((event = next_event(program, until)) && !event->contains("fileDone")) {
+      EXPECT_FALSE(event->contains("error")) << event->dump();
+    }
+    EXPECT_TRUE(event) << "the print into the file did not end";
+    display.close(*window);
+    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+    if (!event || !fs::exists(pdf)) return {};
+    fs::create_directories(PLIX_ARTIFACTS);
+    fs::copy_file(pdf, fs::path(PLIX_ARTIFACTS) / artifact, fs::copy_options::overwrite_existing);
+    return pdf;
   }
 
   fs::path home_;
@@ -345,6 +372,42 @@ TEST_F(Printing, APrintToAFileHoldsTheSheetsPages) {
 }
 
 
+// Expects record `record`'s card on `page` (rastered at `dpi`) within 0.5 mm of `want`.
+void expect_card_at(const Raster& page, int dpi, int record, const Box& want,
+                    const std::string& where) {
+  const Box found =
+      card_box(page, dpi, record, {want.left - 3, want.top - 3, want.right + 3, want.bottom + 3});
+  const std::string seen = where + " record " + std::to_string(record) + ": found " +
+                           std::to_string(found.left) + ", " + std::to_string(found.top) + " to " +
+                           std::to_string(found.right) + ", " + std::to_string(found.bottom);
+  EXPECT_NEAR(found.left, want.left, 0.5) << seen;
+  EXPECT_NEAR(found.top, want.top, 0.5) << seen;
+  EXPECT_NEAR(found.right, want.right, 0.5) << seen;
+  EXPECT_NEAR(found.bottom, want.bottom, 0.5) << seen;
+}
+
+// pdfinfo's page count and page size in points.
+struct PdfFacts {
+  int pages = 0;
+  double width_pt = 0;
+  double height_pt = 0;
+};
+
+PdfFacts pdf_facts(const fs::path& pdf) {
+  const std::string info = output_of("pdfinfo '" + pdf.string() + "'");
+  PdfFacts facts;
+  if (auto at = info.find("Pages:"); at != std::string::npos) {
+    std::sscanf(info.c_str() + at, "Pages: %d", &facts.pages);
+  }
+  if (auto at = info.find("Page size:"); at != std::string::npos) {
+    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &facts.width_pt, &facts.height_pt);
+  }
+  return facts;
+}
+
+constexpr double kPtPerMm = 72 / 25.4;
+constexpr int kDpi = 100;
+
 // WebKit lays the print document out at the print frame's size: an A4 sheet was cut at the
 // window's height (rows 4 and 5 of "a4-grid" lost) and printed larger than its size. Every card
 // of five A4 pages must lie whole where the sheet geometry puts it (default tuning, portrait
@@ -352,57 +415,59 @@ TEST_F(Printing, APrintToAFileHoldsTheSheetsPages) {
 // 0.5 mm, on the fifth page as on the first.
 TEST_F(Printing, AnA4SheetPrintsWholeAndTrueToSizeOnEveryPage) {
   constexpr int kRecords = 41;
-  const fs::path pdf = home_ / "a4.pdf";
-  Program program(home_, write_probe("file", kRecords), {"PLIX_PRINT_TO_FILE=" + pdf.string()});
-  auto until = Clock::now() + kPatience;
-  VirtualDisplay display;
-  ASSERT_NE(display.x, nullptr);
-  auto window = display.find("PLIX CARDWRIGHT", until);
-  ASSERT_TRUE(window) << "the window did not appear";
-  std::optional<json> event;
-  while ((event = next_event(program, until)) && !event->contains("fileDone")) {
-    ASSERT_FALSE(event->contains("error")) << event->dump();
-  }
-  ASSERT_TRUE(event) << "the print into the file did not end";
-  ASSERT_TRUE(fs::exists(pdf)) << "no PDF was written";
-  fs::copy_file(pdf, fs::path(PLIX_ARTIFACTS) / "print-desktop-a4.pdf",
-                fs::copy_options::overwrite_existing);
+  const fs::path pdf = print_front_to_file("a4-grid", kRecords, "print-desktop-a4.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const PdfFacts facts = pdf_facts(pdf);
+  EXPECT_EQ(facts.pages, 5);
+  EXPECT_NEAR(facts.width_pt, 210 * kPtPerMm, 1) << "not A4 wide";
+  EXPECT_NEAR(facts.height_pt, 297 * kPtPerMm, 1) << "not A4 high";
 
-  const std::string info = output_of("pdfinfo '" + pdf.string() + "'");
-  EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
-  double width_pt = 0;
-  double height_pt = 0;
-  const auto size_at = info.find("Page size:");
-  ASSERT_NE(size_at, std::string::npos) << info;
-  ASSERT_EQ(std::sscanf(info.c_str() + size_at, "Page size: %lf x %lf", &width_pt, &height_pt), 2)
-      << info;
-  EXPECT_NEAR(width_pt, 595.28, 1) << "not A4 wide";
-  EXPECT_NEAR(height_pt, 841.89, 1) << "not A4 high";
-
-  constexpr int kDpi = 100;
   const std::string prefix = (home_ / "a4").string();
   output_of("pdftoppm -r " + std::to_string(kDpi) + " '" + pdf.string() + "' '" + prefix + "'");
   for (int page = 0; page < 5; ++page) {
     const Raster raster = read_ppm(prefix + "-" + std::to_string(page + 1) + ".ppm");
     ASSERT_GT(raster.width, 0) << "page " << page + 1 << " was not rastered";
     for (int slot = 0; slot < 10 && page * 10 + slot < kRecords; ++slot) {
-      const int record = page * 10 + slot;
-      const Box want{8.5 + (slot % 2) * (89 + 15), 3 + (slot / 2) * (57 + 1.5), 0, 0};
-      const Box whole{want.left, want.top, want.left + 89, want.top + 57};
-      const Box found = card_box(raster, kDpi, record,
-                                 {whole.left - 3, whole.top - 3, whole.right + 3, whole.bottom + 3});
-      const std::string where = "page " + std::to_string(page + 1) + " record " +
-                                std::to_string(record) + ": found " + std::to_string(found.left) +
-                                ", " + std::to_string(found.top) + " to " +
-                                std::to_string(found.right) + ", " + std::to_string(found.bottom);
-      EXPECT_NEAR(found.left, whole.left, 0.5) << where;
-      EXPECT_NEAR(found.top, whole.top, 0.5) << where;
-      EXPECT_NEAR(found.right, whole.right, 0.5) << where;
-      EXPECT_NEAR(found.bottom, whole.bottom, 0.5) << where;
+      const double left = 8.5 + (slot % 2) * (89 + 15);
+      const double top = 3 + (slot / 2) * (57 + 1.5);
+      expect_card_at(raster, kDpi, page * 10 + slot, {left, top, left + 89, top + 57},
+                     "page " + std::to_string(page + 1));
     }
   }
-  display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+}
+
+// WebKit reads no "@page { size }": the page names its job's paper to the host, and each
+// layout prints on its own page size with its cards where the geometry puts them (portrait
+// cards, default tuning).
+TEST_F(Printing, EachLayoutPrintsOnItsOwnPaper) {
+  struct Case {
+    const char* layout;
+    double width, height;
+    std::vector<Box> cards;  // the first page's cards, by record
+  };
+  const Case cases[] = {
+      // Two upright 57 × 89 slots 4 apart, centred across, 6.3 down.
+      {"layout-4x6", 152.4, 101.6, {{17.2, 6.3, 74.2, 95.3}, {78.2, 6.3, 135.2, 95.3}}},
+      // The card is the page.
+      {"pvc-direct", 54, 86, {{0, 0, 54, 86}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const fs::path pdf = print_front_to_file(c.layout, 3, std::string("print-desktop-") + c.layout + ".pdf");
+    ASSERT_FALSE(pdf.empty());
+    const PdfFacts facts = pdf_facts(pdf);
+    EXPECT_EQ(facts.pages, static_cast<int>((3 + c.cards.size() - 1) / c.cards.size()));
+    EXPECT_NEAR(facts.width_pt, c.width * kPtPerMm, 1);
+    EXPECT_NEAR(facts.height_pt, c.height * kPtPerMm, 1);
+    const std::string prefix = (home_ / c.layout).string();
+    output_of("pdftoppm -r " + std::to_string(kDpi) + " -f 1 -l 1 '" + pdf.string() + "' '" +
+              prefix + "'");
+    const Raster raster = read_ppm(prefix + "-1.ppm");
+    ASSERT_GT(raster.width, 0);
+    for (std::size_t record = 0; record < c.cards.size(); ++record) {
+      expect_card_at(raster, kDpi, static_cast<int>(record), c.cards[record], "page 1");
+    }
+  }
 }
 
 }  // namespace

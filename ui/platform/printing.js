@@ -50,6 +50,22 @@ export function printFrameSize(pageWidth, pageHeight) {
 }
 
 /**
+ * Names the paper of the next print to the desktop program, whose print dialog then starts on
+ * it: WebKit reads no page size from the print document. Settles when the host has taken it;
+ * without the host's page channel (the in-memory host) there is nothing to name.
+ */
+async function namePrintPage(width, height) {
+  const channel = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.plixPrintPage;
+  if (!channel) return;
+  try {
+    await channel.postMessage({ width, height });
+  } catch (error) {
+    // The dialog then starts on the printer's own paper, where the user can still choose it.
+    console.warn('print page:', error);
+  }
+}
+
+/**
  * In the desktop program, the print of a job's print frame (the print library's `print`
  * setting); undefined outside the host, where the library prints the frame itself.
  *
@@ -59,7 +75,8 @@ export function printFrameSize(pageWidth, pageHeight) {
  * (`pageWidth` by `pageHeight` mm): its document at least as wide, every page element at most a
  * page high (`printFrameSize`). WebKit also prints nothing of an element whose content is
  * drawn only near the view ("content-visibility: auto") beyond the frame's first pages, so the
- * print document draws everything. The document title stands as the print document's and the
+ * print document draws everything. The dialog starts on the page's paper (`namePrintPage`),
+ * the one the frame was sized for. The document title stands as the print document's and the
  * page's title while the dialog is open, as the library does for the frames it prints itself.
  */
 export function hostFramePrint({ pageWidth, pageHeight }, documentTitle) {
@@ -77,6 +94,7 @@ export function hostFramePrint({ pageWidth, pageHeight }, documentTitle) {
     // Laid out now, at the new size: the print would otherwise take the frame as it was.
     frame.getBoundingClientRect();
     printed.documentElement.getBoundingClientRect();
+    await namePrintPage(pageWidth, pageHeight);
     const owner = frame.ownerDocument;
     const titles = [owner.title, printed.title];
     owner.title = documentTitle;

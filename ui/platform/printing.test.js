@@ -6,6 +6,7 @@ const PX_PER_MM = 96 / 25.4;
 
 afterEach(() => {
   delete window.__PLIX_HOST__;
+  delete window.webkit;
   document.body.replaceChildren();
   document.title = '';
 });
@@ -59,4 +60,26 @@ test('in the host the frame is sized to the page, draws everything and carries t
     titles: ['PLIX_ID_PRINT_FRONT_a4-grid', 'PLIX_ID_PRINT_FRONT_a4-grid'],
   });
   expect([document.title, frame.contentDocument.title]).toEqual(['PLIX CARDWRIGHT', 'before']);
+});
+
+test('in the host the frame prints only once the host has taken the page\'s paper', async () => {
+  window.__PLIX_HOST__ = { invoke: async () => null };
+  let taken;
+  const named = [];
+  window.webkit = {
+    messageHandlers: {
+      plixPrintPage: { postMessage: (page) => { named.push(page); return new Promise((resolve) => { taken = resolve; }); } },
+    },
+  };
+  const frame = document.createElement('iframe');
+  document.body.append(frame);
+  let printed = 0;
+  frame.contentWindow.print = () => { printed += 1; };
+  const done = hostFramePrint({ pageWidth: 152.4, pageHeight: 101.6 }, 'PLIX_ID_PRINT_BACK_layout-4x6')(frame);
+  await Promise.resolve();
+  expect(named).toEqual([{ width: 152.4, height: 101.6 }]);
+  expect(printed).toBe(0);
+  taken(true);
+  await done;
+  expect(printed).toBe(1);
 });

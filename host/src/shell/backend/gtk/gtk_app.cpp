@@ -623,7 +623,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                                         nullptr));
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  gtk::handle_printing(s.view);
+  gtk::handle_printing(s.view, s.content, kAppOrigin);
   g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_ended), &s);
   // The first load starts the web process; it starts now, so that it comes up while the
   // window is being built.

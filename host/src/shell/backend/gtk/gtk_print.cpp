@@ -2,12 +2,17 @@
 // dialog over the window and prints that frame. WebKit may let the page's script go on before
 // the printing has ended, so the host tells the page each time a print operation is over
 // (printed, failed or cancelled): the print center's back-side prompt waits for that notice.
+// WebKit reads no page size from the print document ("@page { size }"), so just before a print
+// the page names the paper of its job (`plixPrintPage`), and the dialog starts on that paper.
 #include "shell/backend/gtk/gtk_print.hpp"
 
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace plix::shell::gtk {
 namespace {
@@ -21,9 +26,21 @@ constexpr const char* kFinishedNotice =
     "window.__PLIX_PRINTS_FINISHED__ = (window.__PLIX_PRINTS_FINISHED__ || 0) + 1;"
     "window.dispatchEvent(new CustomEvent('plix-print-finished'));";
 
+// The page's message that names the paper of its next print: {width, height} in millimetres.
+constexpr const char* kPageHandler = "plixPrintPage";
+
 struct Operation {
   GWeakRef view;
 };
+
+struct PageSize {
+  double width;
+  double height;
+};
+
+// Named by the page for the print that follows; taken by that print.
+std::optional<PageSize> next_page;
+std::string app_origin;
 
 // Runs once per operation, when WebKit lets go of it: after the dialog was cancelled, or when
 // the printing has finished or failed.
@@ -80,10 +97,85 @@ void start_without_margins(WebKitPrintOperation* print) {
   g_object_unref(edge_to_edge);
 }
 
+// The paper of `page`: a known paper of that size, else a paper of the page's own size. Always
+// upright: WebKit prints blank pages on paper turned across, so a page wider than high is a
+// paper of its own size rather than a known one turned.
+GtkPageSetup* page_setup_for(const PageSize& page) {
+  GtkPageSetup* setup = gtk_page_setup_new();
+  GtkPaperSize* paper = nullptr;
+  GList* known = gtk_paper_size_get_paper_sizes(FALSE);
+  auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
+  for (GList* item = known; item && !paper; item = item->next) {
+    auto* size = static_cast<GtkPaperSize*>(item->data);
+    if (near(gtk_paper_size_get_width(size, GTK_UNIT_MM), page.width) &&
+        near(gtk_paper_size_get_height(size, GTK_UNIT_MM), page.height)) {
+      paper = gtk_paper_size_copy(size);
+    }
+  }
+  g_list_free_full(known, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
+  if (!paper) {
+    gchar* name = g_strdup_printf("custom_%gx%gmm", page.width, page.height);
+    gchar* shown = g_strdup_printf("%g × %g mm", page.width, page.height);
+    paper = gtk_paper_size_new_custom(name, shown, page.width, page.height, GTK_UNIT_MM);
+    g_free(name);
+    g_free(shown);
+  }
+  gtk_page_setup_set_paper_size(setup, paper);
+  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_paper_size_free(paper);
+  return setup;
+}
+
+// A page size the page named: two numbers of millimetres, each within what any printer takes.
+std::optional<PageSize> read_page(JSCValue* value) {
+  if (!jsc_value_is_object(value)) return std::nullopt;
+  double lengths[2] = {0, 0};
+  const char* names[2] = {"width", "height"};
+  for (int i = 0; i < 2; ++i) {
+    JSCValue* length = jsc_value_object_get_property(value, names[i]);
+    const bool number = jsc_value_is_number(length);
+    if (number) lengths[i] = jsc_value_to_double(length);
+    g_object_unref(length);
+    if (!number || !std::isfinite(lengths[i]) || lengths[i] < 10 || lengths[i] > 2000) {
+      return std::nullopt;
+    }
+  }
+  return PageSize{lengths[0], lengths[1]};
+}
+
+gboolean on_page_named(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                       gpointer data) {
+  auto* view = static_cast<WebKitWebView*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  JSCContext* context = jsc_value_get_context(value);
+  // Only the application's own page chooses the paper.
+  if (!uri || !g_str_has_prefix(uri, (app_origin + "/").c_str())) {
+    webkit_script_message_reply_return_error_message(reply, "print page: not the application's page");
+    return TRUE;
+  }
+  auto page = read_page(value);
+  if (!page) {
+    webkit_script_message_reply_return_error_message(
+        reply, "print page: width and height must be numbers of millimetres from 10 to 2000");
+    return TRUE;
+  }
+  next_page = page;
+  JSCValue* done = jsc_value_new_boolean(context, TRUE);
+  webkit_script_message_reply_return_value(reply, done);
+  g_object_unref(done);
+  return TRUE;
+}
+
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation* print, gpointer) {
   auto* operation = new Operation{};
   g_weak_ref_init(&operation->view, view);
   g_object_weak_ref(G_OBJECT(print), on_operation_gone, operation);
+  if (next_page) {
+    GtkPageSetup* setup = page_setup_for(*next_page);
+    webkit_print_operation_set_page_setup(print, setup);
+    g_object_unref(setup);
+    next_page.reset();
+  }
   start_without_margins(print);
   const char* file = g_getenv(kPrintToFileVariable);
   if (file && *file) {
@@ -98,8 +190,14 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* print, gpointer) {
 
 }  // namespace
 
-void handle_printing(WebKitWebView* view) {
+void handle_printing(WebKitWebView* view, WebKitUserContentManager* content,
+                     const std::string& origin) {
+  app_origin = origin;
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kPageHandler,
+                                                                         nullptr);
+  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kPageHandler).c_str(),
+                   G_CALLBACK(on_page_named), view);
 }
 
 }  // namespace plix::shell::gtk
