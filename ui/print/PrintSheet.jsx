@@ -1,9 +1,9 @@
 // The printable tree of all pages of one side: what a print job prints. The print center keeps
 // one of each side mounted out of sight, every card drawn, so a job always prints the current
 // records, design and tuning.
-import { memo } from 'react';
+import { memo, useMemo } from 'react';
 import { isLandscapeCard } from '../model/cardSize.js';
-import SheetPageContent from './SheetPageContent.jsx';
+import SheetPageContent, { SheetSlots } from './SheetPageContent.jsx';
 import { cardTuningOf, SlotCard } from './cardTuning.js';
 import { pageSlots, sheetGeometry } from './sheetGeometry.js';
 
@@ -13,16 +13,46 @@ const NO_TUNING = Object.freeze({});
 const NO_FIELDS = Object.freeze({});
 const NO_CUSTOM_FIELDS = Object.freeze([]);
 
+/** The slots of page `page` with their cards; redrawn only when one of its properties changes. */
+const PrintPageSlots = memo(function PrintPageSlots({
+  records, geometry, page, side, design, cardTuning, fieldMap, forceHTML, refreshKey, layout, customFields,
+}) {
+  const emptySlot = { width: `${geometry.slotWidth}mm`, height: `${geometry.slotHeight}mm` };
+  return (
+    <SheetSlots
+      geometry={geometry}
+      slots={pageSlots(records, geometry, page, side)}
+      renderSlot={(slot) => (slot.record ? (
+        <SlotCard
+          design={design}
+          side={side}
+          record={slot.record}
+          index={slot.index}
+          isFullSize
+          tuning={cardTuning}
+          fieldMap={fieldMap}
+          forceHTML={forceHTML}
+          refreshKey={refreshKey}
+          layout={layout}
+          customFields={customFields}
+        />
+      ) : <div style={emptySlot} />)}
+    />
+  );
+});
+
 function PrintSheet({
   ref, data = NO_RECORDS, design, layout, side, tuning = NO_TUNING, fieldMap = NO_FIELDS, forceHTML = false, refreshKey = 0,
   customFields = NO_CUSTOM_FIELDS,
 }) {
-  const records = Array.isArray(data) ? data : [];
+  const records = Array.isArray(data) ? data : NO_RECORDS;
   const orientation = isLandscapeCard(design, tuning) ? 'landscape' : 'portrait';
-  const geometry = sheetGeometry(layout, tuning, orientation, records.length);
+  // One geometry object while its values stay (margins are not part of it), so that a change
+  // of margins redraws the pages' grids and leaves their slots and cards as they are.
+  const geometryKey = JSON.stringify(sheetGeometry(layout, tuning, orientation, records.length));
+  const geometry = useMemo(() => JSON.parse(geometryKey), [geometryKey]);
   const pages = records.length === 0 ? 0 : geometry.pageCount;
   const cardTuning = cardTuningOf(tuning);
-  const emptySlot = { width: `${geometry.slotWidth}mm`, height: `${geometry.slotHeight}mm` };
 
   return (
     <div ref={ref} className="printable-root" data-side={side}>
@@ -51,27 +81,21 @@ function PrintSheet({
             contentVisibility: 'auto',
           }}
         >
-          <SheetPageContent
-            geometry={geometry}
-            tuning={tuning}
-            side={side}
-            slots={pageSlots(records, geometry, page, side)}
-            renderSlot={(slot) => (slot.record ? (
-              <SlotCard
-                design={design}
-                side={side}
-                record={slot.record}
-                index={slot.index}
-                isFullSize
-                tuning={cardTuning}
-                fieldMap={fieldMap}
-                forceHTML={forceHTML}
-                refreshKey={refreshKey}
-                layout={layout}
-                customFields={customFields}
-              />
-            ) : <div style={emptySlot} />)}
-          />
+          <SheetPageContent geometry={geometry} tuning={tuning} side={side}>
+            <PrintPageSlots
+              records={records}
+              geometry={geometry}
+              page={page}
+              side={side}
+              design={design}
+              cardTuning={cardTuning}
+              fieldMap={fieldMap}
+              forceHTML={forceHTML}
+              refreshKey={refreshKey}
+              layout={layout}
+              customFields={customFields}
+            />
+          </SheetPageContent>
         </div>
       ))}
     </div>

@@ -39,12 +39,35 @@ function CutLine({ geometry, sansSerif }) {
   );
 }
 
+const SINGLE_SLOT = { display: 'flex', alignItems: 'center', justifyContent: 'center' };
+
+/** The slots of one page side, each centring its content; `renderSlot(slot)` draws it. */
+export function SheetSlots({ geometry, slots, renderSlot }) {
+  return slots.map((slot) => (
+    <div
+      key={slot.slot}
+      data-slot={slot.slot}
+      style={geometry.singleCard ? SINGLE_SLOT : {
+        width: mm(geometry.slotWidth),
+        height: mm(geometry.slotHeight),
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+      }}
+    >
+      {renderSlot(slot)}
+    </div>
+  ));
+}
+
 /**
  * The content of one page side. `renderSlot(slot)` draws a slot's content (its card, or what
- * an empty slot shows); `preview` only changes the cut marks' font.
+ * an empty slot shows), or `children` stands for the slots as `SheetSlots` draws them (kept as
+ * they are when only the margins change); `preview` only changes the cut marks' font.
  */
-export default function SheetPageContent({ geometry, tuning, side, slots, renderSlot, preview = false }) {
+export default function SheetPageContent({ geometry, tuning, side, slots, renderSlot, children, preview = false }) {
   const margins = sideMargins(tuning, side);
+  const content = children ?? <SheetSlots geometry={geometry} slots={slots} renderSlot={renderSlot} />;
   if (geometry.singleCard) {
     return (
       <div
@@ -59,11 +82,7 @@ export default function SheetPageContent({ geometry, tuning, side, slots, render
           justifyContent: 'center',
         }}
       >
-        {slots.map((slot) => (
-          <div key={slot.slot} data-slot={slot.slot} style={{ display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
-            {renderSlot(slot)}
-          </div>
-        ))}
+        {content}
       </div>
     );
   }
@@ -84,21 +103,7 @@ export default function SheetPageContent({ geometry, tuning, side, slots, render
         flexShrink: 0,
       }}
     >
-      {slots.map((slot) => (
-        <div
-          key={slot.slot}
-          data-slot={slot.slot}
-          style={{
-            width: mm(geometry.slotWidth),
-            height: mm(geometry.slotHeight),
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-          }}
-        >
-          {renderSlot(slot)}
-        </div>
-      ))}
+      {content}
       {geometry.layout === 'a4-grid' && <CutLine geometry={geometry} sansSerif={preview} />}
     </div>
   );
