@@ -4,7 +4,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import { Camera, FileSpreadsheet } from 'lucide-react';
 import { askYesNo } from '../shell/askYesNo.js';
-import { readSpreadsheet, SpreadsheetReadError } from './spreadsheetImport.js';
+import { SpreadsheetReadError } from './spreadsheetFiles.js';
+import { readSpreadsheetFile } from './spreadsheetReader.js';
 import {
   copySpreadsheetToDataFolder, listSavedDataFiles, readSavedDataFile, readSavedPhotos, SavedFileMissingError,
 } from './savedDataFiles.js';
@@ -80,8 +81,8 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
     const bytes = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
 
     bytes
-      .then((data) => {
-        const result = readSpreadsheet(data, file.name);
+      .then((data) => readSpreadsheetFile(data, file.name))
+      .then((result) => {
         if (result) showRecords(result);
         else window.alert(noRowsText(file.name));
       })
@@ -110,7 +111,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
         window.alert(error.message);
         return;
       }
-      const result = readSpreadsheet(data, name);
+      const result = await readSpreadsheetFile(data, name);
       if (!result) {
         window.alert(noRowsText(name));
         return;

@@ -2,7 +2,7 @@
 // preview of the first records.
 import { useDropzone } from 'react-dropzone';
 import { Check, FileSpreadsheet, Trash2, Upload } from 'lucide-react';
-import { SPREADSHEET_MIME_TYPES } from './spreadsheetImport.js';
+import { SPREADSHEET_MIME_TYPES } from './spreadsheetFiles.js';
 
 const PREVIEW_ROWS = 8;
 

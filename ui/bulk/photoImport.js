@@ -5,7 +5,7 @@
 import { fs } from '../platform/index.js';
 import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
-import { sanitizeBaseName } from './spreadsheetImport.js';
+import { sanitizeBaseName } from './spreadsheetFiles.js';
 import { JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH } from './faceCrop.js';
 import { adjustedCentre, adjustedDrawSize } from './photoAdjustment.js';
 import { mapWithLimit } from './mapWithLimit.js';

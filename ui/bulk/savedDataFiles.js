@@ -3,7 +3,7 @@
 import { fs } from '../platform/index.js';
 import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
-import { isSavedDataFileName, sanitizeBaseName } from './spreadsheetImport.js';
+import { isSavedDataFileName, sanitizeBaseName } from './spreadsheetFiles.js';
 import { PHOTO_STATUS } from './photoImport.js';
 import { mapWithLimit } from './mapWithLimit.js';
 import { newPhotoId } from './photoId.js';

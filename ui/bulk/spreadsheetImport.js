@@ -4,42 +4,11 @@
 import * as XLSX from 'xlsx';
 import { normalizeSheetCells } from './sheetCells.js';
 import { recordIdFor } from './dataRecord.js';
+import { sanitizeBaseName, SpreadsheetReadError } from './spreadsheetFiles.js';
 
-const FORBIDDEN_NAME_CHARACTERS = /[<>:"/\\|?*]/g;
-const LAST_EXTENSION = /\.[^./]+$/;
-const SAVED_DATA_FILE = /\.(xlsx|xls|csv)$/i;
-const DROPPABLE_SPREADSHEET = /\.(xlsx|csv)$/i;
-
-export const SPREADSHEET_MIME_TYPES = {
-  'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet': ['.xlsx'],
-  'text/csv': ['.csv'],
-};
-
-// The base of a spreadsheet's file name, used in record ids and as the photo folder's name.
-export function sanitizeBaseName(fileName) {
-  return String(fileName ?? '')
-    .replace(LAST_EXTENSION, '')
-    .replace(FORBIDDEN_NAME_CHARACTERS, '')
-    .trim();
-}
-
-export function isSavedDataFileName(name) {
-  return SAVED_DATA_FILE.test(name);
-}
-
-// What the spreadsheet zone admits: the two MIME types, or a name ending in .xlsx or .csv.
-export function isDroppableSpreadsheet(file) {
-  return Object.hasOwn(SPREADSHEET_MIME_TYPES, file.type) || DROPPABLE_SPREADSHEET.test(file.name ?? '');
-}
-
-export class SpreadsheetReadError extends Error {
-  constructor(fileName, reason, options) {
-    super(`"${fileName}" could not be read: ${reason}.`, options);
-    this.name = 'SpreadsheetReadError';
-    this.fileName = fileName;
-    this.reason = reason;
-  }
-}
+export {
+  isDroppableSpreadsheet, isSavedDataFileName, sanitizeBaseName, SPREADSHEET_MIME_TYPES, SpreadsheetReadError,
+} from './spreadsheetFiles.js';
 
 const ZIP_SIGNATURE = [0x50, 0x4b, 0x03, 0x04];
 const COMPOUND_FILE_SIGNATURE = [0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1];
