@@ -1,19 +1,32 @@
 // The pages of the tabs, each loaded when first needed so that the first paint needs only the
 // shell. `preload()` starts a page's loading early (after the first paint, while the program is
 // idle) so that opening its tab stays instant; loading twice costs nothing.
-import { lazy } from 'react';
+import { createElement, lazy } from 'react';
 
-function lazyPage(load) {
+export function lazyPage(load) {
   let loading = null;
+  let loaded = null;
   const preload = () => {
-    loading ??= load().catch((error) => {
-      // A failed load may be tried again by the next visit (the tab's boundary shows the error).
-      loading = null;
-      throw error;
-    });
+    loading ??= load().then(
+      (module) => {
+        loaded = module.default;
+        return module;
+      },
+      (error) => {
+        // A failed load may be tried again by the next visit (the tab's boundary shows the error).
+        loading = null;
+        throw error;
+      },
+    );
     return loading;
   };
-  const Page = lazy(preload);
+  const Lazy = lazy(preload);
+  // A page loaded ahead of time shows in the frame of the click that opens its tab. Through
+  // `lazy` alone it would suspend once all the same, and React holds back the page that
+  // replaces a fallback for about 300 ms.
+  function Page(props) {
+    return createElement(loaded ?? Lazy, props);
+  }
   Page.preload = preload;
   return Page;
 }

@@ -1,5 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { preloadWhenIdle } from './lazyPages.js';
+import { act, createElement, Suspense } from 'react';
+import { createRoot } from 'react-dom/client';
+import { lazyPage, preloadWhenIdle } from './lazyPages.js';
 
 // A stand-in window whose idle callbacks run when the test says so.
 function idleWindow() {
@@ -54,5 +56,37 @@ describe('preloadWhenIdle', () => {
     stop();
     await win.runNext();
     expect(log).toEqual(['designer']);
+  });
+});
+
+describe('lazyPage', () => {
+  const Shown = ({ text }) => createElement('p', null, text);
+  function mount(element) {
+    const container = document.createElement('div');
+    const root = createRoot(container);
+    act(() => root.render(createElement(Suspense, { fallback: createElement('p', null, 'waiting') }, element)));
+    return { container, root };
+  }
+
+  test('a page loaded ahead of time shows at once, without the fallback in between', async () => {
+    globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+    const Page = lazyPage(() => Promise.resolve({ default: Shown }));
+    await Page.preload();
+    const { container, root } = mount(createElement(Page, { text: 'Import Data' }));
+    expect(container.textContent).toBe('Import Data');
+    act(() => root.unmount());
+  });
+
+  test('a page not yet loaded shows the fallback, then itself; a failed load is tried again', async () => {
+    globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+    let attempts = 0;
+    const Page = lazyPage(() => (++attempts === 1 ? Promise.reject(new Error('offline')) : Promise.resolve({ default: Shown })));
+    await expect(Page.preload()).rejects.toThrow('offline');
+    const { container, root } = mount(createElement(Page, { text: 'Print Center' }));
+    expect(container.textContent).toBe('waiting');
+    await act(() => Page.preload());
+    expect(container.textContent).toBe('Print Center');
+    expect(attempts).toBe(2);
+    act(() => root.unmount());
   });
 });
