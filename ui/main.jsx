@@ -3,6 +3,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import RootErrorBoundary from './shell/RootErrorBoundary.jsx';
 import AppShell from './shell/AppShell.jsx';
+import './interfaceFont.css';
 import './index.css';
 
 const rootElement = document.getElementById('root');

@@ -2,11 +2,28 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 
+// The interface font's Latin file is asked for while the start page is read, so that it is at hand
+// for the first layout of the dashboard (interfaceFont.css says why that matters).
+const INTERFACE_FONT_FILE = /^assets\/inter-latin-wght-normal-[\w-]+\.woff2$/;
+
+function preloadInterfaceFont() {
+  return {
+    name: 'preload-interface-font',
+    transformIndexHtml(html, { bundle }) {
+      const file = Object.keys(bundle ?? {}).find((name) => INTERFACE_FONT_FILE.test(name));
+      if (!file) return html;
+      return [
+        { tag: 'link', attrs: { rel: 'preload', as: 'font', type: 'font/woff2', href: `./${file}`, crossorigin: '' }, injectTo: 'head' },
+      ];
+    },
+  };
+}
+
 // The built files land in dist/ beside host/, where the host's build embeds them.
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: './',
-  plugins: [react()],
+  plugins: [react(), preloadInterfaceFont()],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,

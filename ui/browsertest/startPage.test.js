@@ -105,3 +105,29 @@ test('the emoji of the settings and folder pages are drawn in colour, not as emp
   expect(errors).toEqual([]);
   await page.close();
 });
+
+test('the interface font "Inter" comes from the program’s own files, asked for while the start page is read', async () => {
+  const page = await browser.context.newPage();
+  // What the dashboard's first frame could draw with, taken in that frame; the network is off.
+  await page.addInitScript(() => {
+    const observer = new MutationObserver(() => {
+      if (!document.getElementById('root')?.textContent.includes('Total Records')) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        window.fontAtFirstFrame = ['300', '400', '600', '700'].map((weight) => document.fonts.check(`${weight} 16px Inter`));
+      }));
+    });
+    observer.observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForFunction(() => window.fontAtFirstFrame);
+  await expect(page.evaluate(() => window.fontAtFirstFrame)).resolves.toEqual([true, true, true, true]);
+
+  const preload = await page.evaluate(() => {
+    const link = document.querySelector('link[rel="preload"][as="font"]');
+    const entry = link && performance.getEntriesByName(link.href)[0];
+    return link && { href: new URL(link.href).pathname, status: entry?.responseStatus };
+  });
+  expect(preload).toEqual({ href: expect.stringMatching(/^\/assets\/inter-latin-wght-normal-[\w-]+\.woff2$/), status: 200 });
+  await page.close();
+});
