@@ -2,9 +2,40 @@
 // the headers of one kind of card, filled in a spreadsheet program and imported later.
 import * as XLSX from 'xlsx';
 import { dialog, fs } from '../platform/index.js';
-import { dataTemplateOf } from './dataTemplateKinds.js';
+import { DATA_TEMPLATE_KINDS as KINDS_SHOWN } from './dataTemplateKinds.js';
 
-export { DATA_TEMPLATE_KINDS, dataTemplateOf } from './dataTemplateKinds.js';
+// What each kind's workbook holds: its file name and its header row.
+const WORKBOOK_CONTENTS = {
+  school: {
+    fileName: 'School_ID_Card_Data_Template.xlsx',
+    headers: ['Name', 'Father Name', 'Mother Name', 'DOB', 'Blood Group', 'Mobile', 'Address', 'Class', 'Section', 'Roll No', 'Photo'],
+  },
+  company: {
+    fileName: 'Company_Employee_ID_Data_Template.xlsx',
+    headers: ['Employee Name', 'Designation', 'Department', 'Employee ID', 'Joining Date', 'DOB', 'Blood Group', 'Mobile', 'Email', 'Address', 'Photo'],
+  },
+  visitor: {
+    fileName: 'Visitor_Pass_Data_Template.xlsx',
+    headers: ['Visitor Name', 'Company', 'Designation', 'Purpose', 'Date', 'Pass Type', 'Mobile', 'Email', 'Address', 'Photo'],
+  },
+  corporate: {
+    fileName: 'Corporate_ID_Data_Template.xlsx',
+    headers: ['Employee Name', 'Designation', 'Employee ID', 'Joining Date', 'DOB', 'Blood Group', 'Mobile', 'Email', 'Address', 'Photo'],
+  },
+};
+
+/** The four kinds in button order, each with its label, colours, file name and header row. */
+export const DATA_TEMPLATE_KINDS = Object.freeze(
+  KINDS_SHOWN.map((shown) =>
+    Object.freeze({ ...shown, ...WORKBOOK_CONTENTS[shown.kind], headers: Object.freeze([...WORKBOOK_CONTENTS[shown.kind].headers]) }),
+  ),
+);
+
+export function dataTemplateOf(kind) {
+  const template = DATA_TEMPLATE_KINDS.find((entry) => entry.kind === kind);
+  if (!template) throw new Error(`Unknown data template: ${kind}`);
+  return template;
+}
 
 /** The workbook of a kind: one sheet "Data" holding the header row and nothing else. */
 export function buildDataTemplateWorkbook(kind) {
