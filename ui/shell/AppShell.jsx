@@ -18,8 +18,7 @@ import {
   preloadWhenIdle,
 } from './lazyPages.js';
 import { APP_VERSION } from './appVersion.js';
-import { refocusAfterAlert } from './refocusAfterAlert.js';
-import { DEFAULT_SERVER_SCRIPT_URL, DEFAULT_STORE_URL, SERVER_BASE_KEY, STORE_URL_KEY, readSetting } from './serverSettings.js';
+import { DEFAULT_STORE_URL, STORE_URL_KEY, readSetting } from './serverSettings.js';
 import { DEFAULT_TAB, pageOfTab, rescansTemplatesOnEntry } from './tabs.js';
 import { loadShellServices } from './shellServices.js';
 
@@ -142,47 +141,30 @@ export default function AppShell() {
     [checkWith],
   );
 
-  // Start-up work, in order, once the services it needs have loaded (right after the first paint);
-  // the asynchronous steps end in any order and each sets only its own state.
+  // Start-up work, in order, once the services it needs have loaded (right after the first paint).
   useEffect(() => {
     let active = true;
     let restoreAlert = () => {};
     Promise.all([loadShellServices(), designerFirstReport.reported])
       .then(([loaded]) => {
         if (!active) return;
-        const { templateServer, templateCatalogue, projectState } = loaded;
         setServices(loaded);
-        setServerTemplates(templateServer.readCachedServerTemplates().map(templateServer.normalizeServerTemplate));
-        const serverBase = readSetting(SERVER_BASE_KEY) ?? DEFAULT_SERVER_SCRIPT_URL;
-        templateServer
-          .fetchServerTemplates(serverBase)
-          .then((entries) => {
-            if (active && Array.isArray(entries)) {
-              setServerTemplates(entries.map(templateServer.normalizeServerTemplate).filter(Boolean));
-            }
-          })
-          .catch((error) => console.error('Server template sync failed:', error));
-        restoreAlert = refocusAfterAlert(window);
-        templateServer
-          .fetchCustomDefaultTemplates()
-          .then((list) => {
-            if (active && Array.isArray(list) && list.length > 0) setDefaultTemplates(list);
-          })
-          .catch((error) => console.error('Failed to fetch custom server default templates:', error));
-        checkWith(loaded, false);
-        const restored = projectState.readProjectState(projectState.pageStorage());
-        setRecords(restored.records);
-        setDesign(restored.design);
-        setPhotos(restored.photos);
-        setFieldMap(restored.fieldMap);
-        setCustomFields(restored.customFields);
-        setIsRestored(true);
-        templateCatalogue
-          .listSavedTemplates()
-          .then((list) => {
-            if (mounted.current && Array.isArray(list)) setSavedTemplates(list);
-          })
-          .catch((error) => console.error('Template scan failed:', error));
+        restoreAlert = loaded.startupWork.runStartupWork(loaded, {
+          isActive: () => active,
+          isMounted: () => mounted.current,
+          setServerTemplates,
+          setDefaultTemplates,
+          setSavedTemplates,
+          checkForUpdate: () => checkWith(loaded, false),
+          restore: (restored) => {
+            setRecords(restored.records);
+            setDesign(restored.design);
+            setPhotos(restored.photos);
+            setFieldMap(restored.fieldMap);
+            setCustomFields(restored.customFields);
+            setIsRestored(true);
+          },
+        });
       })
       .catch((error) => console.error('Start-up failed to load its services:', error));
     return () => {

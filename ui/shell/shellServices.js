@@ -1,6 +1,7 @@
 // The root's services that the first paint does not need: the template catalogue, the template
-// server client, the update check and the project state's storage. Loaded once, right after the first paint, and shared by
-// every later call.
+// server client, the update check, the project state's storage, the alert's refocus and the
+// start-up work that uses them. Loaded once, right after the first paint, and shared by every
+// later call.
 let loading = null;
 
 export function loadShellServices() {
@@ -9,11 +10,15 @@ export function loadShellServices() {
     import('./templateServer.js'),
     import('./updateCheck.js'),
     import('./projectState.js'),
-  ]).then(([templateCatalogue, templateServer, updateCheck, projectState]) => ({
+    import('./refocusAfterAlert.js'),
+    import('./startupWork.js'),
+  ]).then(([templateCatalogue, templateServer, updateCheck, projectState, { refocusAfterAlert }, startupWork]) => ({
     templateCatalogue,
     templateServer,
     updateCheck,
     projectState,
+    refocusAfterAlert,
+    startupWork,
   }));
   return loading;
 }
