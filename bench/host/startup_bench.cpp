@@ -57,18 +57,21 @@ constexpr const char* kProbe = R"JS(
   const loaded = () => { marks.load = Date.now(); done(); };
   // Each tab opened once, after start-up has settled: click to the frame that shows its page.
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-  const shown = (label) => {
-    if (label === 'Card Designer') return document.querySelector('.designer-holder')?.childElementCount > 0;
-    return document.querySelector('.tab-page')?.childElementCount > 0;
+  // The tab's own page: the page of the tab left before is still there until the click's render.
+  const shown = (label, left) => {
+    if (label === 'Card Designer') return !document.querySelector('.tab-page') && document.querySelector('.designer-holder')?.childElementCount > 0;
+    const page = document.querySelector('.tab-page');
+    return page !== left && page?.childElementCount > 0;
   };
   async function openEveryTab() {
     const tabs = {};
     for (const label of ['Manage Folders', 'Card Designer', 'Import Data', 'Bulk Generate', 'Print Center', 'Settings']) {
       const button = [...document.querySelectorAll('.sidebar-nav .nav-item')].find((b) => b.textContent.trim() === label);
       if (!button) continue;
+      const left = document.querySelector('.tab-page');
       const started = performance.now();
       button.click();
-      while (!shown(label) && performance.now() - started < 10000) await frame();
+      while (!shown(label, left) && performance.now() - started < 10000) await frame();
       await frame();
       tabs[label] = performance.now() - started;
       await new Promise((resolve) => setTimeout(resolve, 200));
