@@ -8,9 +8,12 @@ import wasmUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm.wasm?u
 import wasmSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm-simd.wasm?url';
 import wasmThreadedSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm-threaded-simd.wasm?url';
 
-// The detector's square input, in pixels (a multiple of 32): faces down to about a tenth of
-// the photo's longer side are found, in about a quarter of the time the next size takes.
-export const DETECTOR_INPUT_SIZE = 416;
+// The detector's square input, in pixels (a multiple of 32). 320 still frames every face of
+// the hand-marked face set (288 already misses a tilted head in a group of four) and costs
+// about 60 % of the work and memory of 416, which in the desktop program's web view (no
+// WebAssembly threads there: the page is not cross-origin isolated) is a third of each
+// photo's time.
+export const DETECTOR_INPUT_SIZE = 320;
 // Below this confidence a rectangle is more often a patch of wall, a poster or a pattern
 // than a face.
 export const FACE_SCORE_THRESHOLD = 0.5;
