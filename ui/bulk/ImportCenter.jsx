@@ -10,7 +10,8 @@ import {
   copySpreadsheetToDataFolder, listSavedDataFiles, readSavedDataFile, readSavedPhotos, SavedFileMissingError,
 } from './savedDataFiles.js';
 import {
-  importPhotoBatch, PHOTO_STATUS, releasePhotoUrls, renderAdjustedPhoto, saveAdjustedPhoto,
+  importPhotoBatch, PAGE_PICTURE_KEYS, PHOTO_STATUS, releasePhotoUrls, releaseReplacedPhotoUrls, renderAdjustedPhoto,
+  saveAdjustedPhoto,
 } from './photoImport.js';
 import SpreadsheetView from './SpreadsheetView.jsx';
 import PhotoView from './PhotoView.jsx';
@@ -28,6 +29,11 @@ function unreadableSpreadsheetText(fileName, error) {
     ? error.message
     : `"${fileName}" could not be read: ${error?.message ?? error}`;
 }
+
+// The gallery last handed to the root. The root keeps it when the page is left; the first
+// change of the gallery on the next visit replaces the root's list, and with it the pictures
+// the old list still held (the in-memory photos that could not be saved) are given back.
+let photosHeldByRoot = [];
 
 export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
   const [view, setView] = useState('excel');
@@ -52,12 +58,33 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
     setSheetName(name);
   }, []);
 
+  // Every change of the gallery goes through here, and gives back the pictures that neither
+  // the page nor the root holds any longer. A page already left (a batch that ended late)
+  // gives back only its own.
+  const leftRef = useRef(false);
   const changeGallery = useCallback((makeNext) => {
-    const next = makeNext(galleryRef.current);
+    const before = galleryRef.current;
+    const next = makeNext(before);
     galleryRef.current = next;
     setGallery(next);
-    onPhotosLoaded?.(next);
+    let replaced = before;
+    if (onPhotosLoaded) {
+      if (!leftRef.current) replaced = [...before, ...photosHeldByRoot];
+      photosHeldByRoot = next;
+      onPhotosLoaded(next);
+    }
+    releaseReplacedPhotoUrls(replaced, next);
   }, [onPhotosLoaded]);
+
+  // Leaving the page gives back the pictures only the page shows; the root keeps the photos,
+  // and the in-memory ones their `preview`. A batch that ends after that does the same.
+  useEffect(() => {
+    leftRef.current = false;
+    return () => {
+      leftRef.current = true;
+      releasePhotoUrls(galleryRef.current, PAGE_PICTURE_KEYS);
+    };
+  }, []);
 
   useEffect(() => {
     let shown = true;
@@ -122,11 +149,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
       setSavedToDataFolder(true);
 
       const photos = await readSavedPhotos(name);
-      if (photos) {
-        const replaced = galleryRef.current;
-        changeGallery(() => photos);
-        releasePhotoUrls(replaced);
-      }
+      if (photos) changeGallery(() => photos);
     } catch (error) {
       console.error('Error loading saved school file:', error);
       window.alert(`Error loading file: ${error?.message ?? error}`);
@@ -160,6 +183,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
         },
       });
       changeGallery((current) => [...current, ...assets]);
+      if (leftRef.current) releasePhotoUrls(assets, PAGE_PICTURE_KEYS);
       if (failed.length > 0) {
         window.alert(`These files could not be read as photos and were skipped: ${failed.join(', ')}`);
       }
@@ -171,9 +195,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
 
   const clearGallery = useCallback(async () => {
     if (!(await askYesNo('Clear all processed photos?'))) return;
-    const cleared = galleryRef.current;
     changeGallery(() => []);
-    releasePhotoUrls(cleared);
   }, [changeGallery]);
 
   const applyPhotoAdjustment = useCallback(async (adjustment) => {
@@ -194,7 +216,6 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
       status: PHOTO_STATUS.detected,
     };
     changeGallery((current) => current.map((p) => (p.id === photo.id ? { ...p, ...adjusted } : p)));
-    releasePhotoUrls([{ preview: photo.preview, thumbnail: photo.thumbnail }]);
     setAdjustingId(null);
 
     saveAdjustedPhoto(photo, rendered.jpeg, { sheetName: sheetNameRef.current })
@@ -202,7 +223,6 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
         changeGallery((current) => current.map((p) => (p.id === photo.id && p.preview === adjusted.preview
           ? { ...p, savedPath: path, preview: null }
           : p)));
-        releasePhotoUrls([{ preview: adjusted.preview }]);
       })
       .catch((error) => console.warn('Disk save during adjust:', error));
   }, [adjustingId, changeGallery]);

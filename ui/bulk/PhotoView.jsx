@@ -1,10 +1,18 @@
 // The "AI Photo Import" view of the import page: the photo zone, the processing block and
 // the gallery of processed photos.
+import { memo, useEffect, useRef, useState } from 'react';
 import { useDropzone } from 'react-dropzone';
 import { Check, CircleAlert, Scan, Scissors, Sparkles, Trash2 } from 'lucide-react';
 import { PHOTO_STATUS, PHOTO_ZONE_ACCEPT } from './photoImport.js';
 
-function PhotoCard({ photo, onAdjust }) {
+// A school's batch brings thousands of photos: the gallery draws this many cards, and as many
+// more each time its end comes within reach of the visible area, so that a finished batch
+// appears at once and the page stays responsive while the user scrolls.
+export const GALLERY_PAGE_SIZE = 60;
+const GALLERY_REACH = '800px';
+
+// A card changes only with its photo; the progress count of a later batch redraws none.
+const PhotoCard = memo(function PhotoCard({ photo, onAdjust }) {
   const detected = photo.status === PHOTO_STATUS.detected;
   return (
     <div className="import-photo-card" data-photo-name={photo.name}>
@@ -32,9 +40,32 @@ function PhotoCard({ photo, onAdjust }) {
       </button>
     </div>
   );
+});
+
+// How many of the gallery's cards are drawn: a page at first, then a page more whenever the
+// marker after the last drawn card comes near the visible area. Where the web view cannot tell
+// (no IntersectionObserver), every card is drawn.
+function useDrawnCount(total) {
+  const marker = useRef(null);
+  const [drawn, setDrawn] = useState(GALLERY_PAGE_SIZE);
+  const watching = typeof IntersectionObserver !== 'undefined';
+  // A cleared gallery starts again from one page.
+  if (total === 0 && drawn !== GALLERY_PAGE_SIZE) setDrawn(GALLERY_PAGE_SIZE);
+
+  useEffect(() => {
+    if (!watching || drawn >= total || !marker.current) return undefined;
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((entry) => entry.isIntersecting)) setDrawn((count) => count + GALLERY_PAGE_SIZE);
+    }, { rootMargin: GALLERY_REACH });
+    observer.observe(marker.current);
+    return () => observer.disconnect();
+  }, [watching, drawn, total]);
+
+  return { marker, drawn: watching ? Math.min(drawn, total) : total };
 }
 
 export default function PhotoView({ onDropPhotos, processing, progress, gallery, onClearGallery, onAdjust }) {
+  const { marker, drawn } = useDrawnCount(gallery.length);
   const { getRootProps, getInputProps, isDragActive } = useDropzone({
     accept: PHOTO_ZONE_ACCEPT,
     multiple: true,
@@ -80,8 +111,9 @@ export default function PhotoView({ onDropPhotos, processing, progress, gallery,
             </button>
           </div>
           <div className="import-gallery">
-            {gallery.map((photo, index) => <PhotoCard key={`${index}:${photo.id}`} photo={photo} onAdjust={onAdjust} />)}
+            {gallery.slice(0, drawn).map((photo, index) => <PhotoCard key={`${index}:${photo.id}`} photo={photo} onAdjust={onAdjust} />)}
           </div>
+          {drawn < gallery.length && <div ref={marker} className="import-gallery-more" aria-hidden="true" />}
         </section>
       )}
     </div>

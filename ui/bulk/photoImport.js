@@ -87,12 +87,33 @@ function pictureUrl(blob) {
   return URL.createObjectURL(blob);
 }
 
-// Gives back the pictures of photos that are gone from the gallery and the root.
-export function releasePhotoUrls(photos) {
+const PICTURE_KEYS = Object.freeze(['preview', 'originalUrl', 'thumbnail']);
+// The pictures only the import page shows (the gallery and the crop dialog); whoever else
+// reads a photo takes its `preview` or its saved file.
+export const PAGE_PICTURE_KEYS = Object.freeze(['originalUrl', 'thumbnail']);
+
+function windowPictureUrls(photos, keys) {
+  const urls = new Set();
   for (const photo of photos ?? []) {
-    for (const url of [photo.preview, photo.originalUrl, photo.thumbnail]) {
-      if (typeof url === 'string' && url.startsWith('blob:')) URL.revokeObjectURL(url);
+    for (const key of keys) {
+      const url = photo?.[key];
+      if (typeof url === 'string' && url.startsWith('blob:')) urls.add(url);
     }
+  }
+  return urls;
+}
+
+// Gives back the pictures of photos that are gone from the gallery and the root (`keys`: only
+// those pictures).
+export function releasePhotoUrls(photos, keys = PICTURE_KEYS) {
+  for (const url of windowPictureUrls(photos, keys)) URL.revokeObjectURL(url);
+}
+
+// Gives back the pictures that the photos `before` held and the photos `after` no longer hold.
+export function releaseReplacedPhotoUrls(before, after) {
+  const kept = windowPictureUrls(after, PICTURE_KEYS);
+  for (const url of windowPictureUrls(before, PICTURE_KEYS)) {
+    if (!kept.has(url)) URL.revokeObjectURL(url);
   }
 }
 

@@ -1,0 +1,111 @@
+// The gallery's pictures over visits of the import page, and the drawing of a large gallery.
+// The photo workers are replaced by an instant stand-in: what is tested is which object URLs
+// the page gives back and when, and how many cards it draws.
+import { afterEach, beforeEach, expect, test, vi } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import ImportCenter from './ImportCenter.jsx';
+import { GALLERY_PAGE_SIZE } from './PhotoView.jsx';
+
+vi.mock('./photoWorkerPool.js', () => {
+  const pool = {
+    size: 2,
+    crop: async () => ({ jpeg: new Blob(['jpeg']), thumbnail: new Blob(['thumbnail']), face: null }),
+    thumbnail: async () => ({ thumbnail: new Blob(['thumbnail']) }),
+  };
+  return { photoWorkerCount: () => 2, photoWorkerPool: () => pool };
+});
+
+let live;
+let made;
+beforeEach(() => {
+  live = new Set();
+  made = 0;
+  vi.spyOn(URL, 'createObjectURL').mockImplementation(() => {
+    made += 1;
+    live.add(`blob:picture-${made}`);
+    return `blob:picture-${made}`;
+  });
+  vi.spyOn(URL, 'revokeObjectURL').mockImplementation((url) => live.delete(url));
+  for (const level of ['log', 'warn', 'error']) vi.spyOn(console, level).mockImplementation(() => {});
+});
+afterEach(() => {
+  cleanup();
+  resetPlatform();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+function openPhotoView() {
+  const onPhotosLoaded = vi.fn();
+  const view = render(<ImportCenter onPhotosLoaded={onPhotosLoaded} />);
+  fireEvent.click(screen.getByRole('tab', { name: /AI Photo Import/ }));
+  return { ...view, onPhotosLoaded };
+}
+
+async function dropPhotos(container, onPhotosLoaded, names) {
+  const calls = onPhotosLoaded.mock.calls.length;
+  await waitFor(() => expect(container.querySelector('[data-zone="photos"] input')).toBeTruthy());
+  const files = names.map((name) => new File(['x'], name, { type: 'image/jpeg' }));
+  fireEvent.change(container.querySelector('[data-zone="photos"] input'), { target: { files } });
+  await waitFor(() => expect(onPhotosLoaded).toHaveBeenCalledTimes(calls + 1));
+  return onPhotosLoaded.mock.calls[calls][0];
+}
+
+const urlsOf = (photo) => [photo.preview, photo.thumbnail, photo.originalUrl];
+
+test('leaving the page gives back what only the page shows; the next visit gives back what the root held', async () => {
+  // No file plug-in: the photo cannot be saved and is held in memory by its preview.
+  const first = openPhotoView();
+  const [kept] = await dropPhotos(first.container, first.onPhotosLoaded, ['Asha.jpg']);
+  expect(kept.savedPath).toBeNull();
+  expect(urlsOf(kept).every((url) => live.has(url))).toBe(true);
+
+  first.unmount();
+  // The root still holds the photo: its preview stays, the gallery's pictures go.
+  expect([live.has(kept.preview), live.has(kept.thumbnail), live.has(kept.originalUrl)]).toEqual([true, false, false]);
+
+  const second = openPhotoView();
+  const [fresh] = await dropPhotos(second.container, second.onPhotosLoaded, ['Ravi.jpg']);
+  // The root's list is now the new gallery alone: the earlier preview is given back.
+  expect(second.onPhotosLoaded.mock.calls[0][0]).toEqual([fresh]);
+  expect(live.has(kept.preview)).toBe(false);
+  expect(urlsOf(fresh).every((url) => live.has(url))).toBe(true);
+});
+
+test('photos written to disk keep no full picture, and "Clear Gallery" gives back their thumbnails', async () => {
+  installFakePlatform({ dialogAnswers: [true] });
+  const { container, onPhotosLoaded } = openPhotoView();
+  const photos = await dropPhotos(container, onPhotosLoaded, ['Asha.jpg', 'Ravi.jpg']);
+  expect(photos.map((p) => p.preview)).toEqual([null, null]);
+  expect(live.size).toBe(4);
+
+  fireEvent.click(screen.getByRole('button', { name: /Clear Gallery/ }));
+  await waitFor(() => expect(onPhotosLoaded).toHaveBeenLastCalledWith([]));
+  expect(live.size).toBe(0);
+});
+
+test('a large gallery draws a page of cards, and a page more as its end comes into reach', async () => {
+  let reach = null;
+  vi.stubGlobal('IntersectionObserver', class {
+    constructor(callback) { this.callback = callback; }
+
+    observe() { reach = () => this.callback([{ isIntersecting: true }]); }
+
+    disconnect() {}
+  });
+  installFakePlatform();
+  const { container, onPhotosLoaded } = openPhotoView();
+  const total = 2 * GALLERY_PAGE_SIZE + 10;
+  await dropPhotos(container, onPhotosLoaded, Array.from({ length: total }, (_, i) => `P${i}.jpg`));
+
+  const cards = () => container.querySelectorAll('.import-photo-card').length;
+  await waitFor(() => expect(cards()).toBe(GALLERY_PAGE_SIZE));
+  expect(screen.getByText(String(total))).toBeTruthy();
+  act(() => reach());
+  expect(cards()).toBe(2 * GALLERY_PAGE_SIZE);
+  act(() => reach());
+  expect(cards()).toBe(total);
+  // Every photo is drawn: nothing more to watch for.
+  expect(container.querySelector('.import-gallery-more')).toBeNull();
+});
