@@ -92,13 +92,51 @@ const host = spawn(program, [], {
 let stderr = '';
 host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 
+// CPU time of every thread of the program's processes, in clock ticks, by "pid/tid"; a
+// thread's last figure is kept after it ends (a photo worker ends with its batch).
+const ticksPerMs = 100 / 1000;
+const threadTicks = new Map();
+function sampleThreads(pids) {
+  for (const pid of pids) {
+    let tids = [];
+    try { tids = fs.readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    for (const tid of tids) {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        threadTicks.set(`${pid}/${tid}`, { name, ticks: Number(fields[11]) + Number(fields[12]) });
+      } catch { /* ended meanwhile */ }
+    }
+  }
+}
+const cpuNow = () => {
+  const byName = new Map();
+  for (const { name, ticks } of threadTicks.values()) byName.set(name, (byName.get(name) ?? 0) + ticks);
+  return byName;
+};
+
 let peakNow = { rss: 0, pss: 0 };
+let cpuAtStart = new Map();
 const sampler = setInterval(() => {
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
   const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
   peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
+  sampleThreads(pids);
 }, 100);
+
+// CPU time per photo since the batch started, in all and for the threads that matter: on a
+// shared machine the wall time depends on the load, this much less.
+function cpuPerPhoto(count) {
+  sampleThreads(processTree(host.pid));
+  const spent = new Map();
+  for (const [name, ticks] of cpuNow()) spent.set(name, ticks - (cpuAtStart.get(name) ?? 0));
+  const perPhoto = (ticks) => (ticks / ticksPerMs / count).toFixed(0);
+  const total = [...spent.values()].reduce((a, b) => a + b, 0);
+  return `CPU ${perPhoto(total)} ms per photo (photo workers ${perPhoto(spent.get('WebCore: Worker') ?? 0)}, `
+    + `page thread ${perPhoto(spent.get('WebKitWebProces') ?? 0)}, JIT ${perPhoto(spent.get('JITWorker') ?? 0)})`;
+}
 
 const peaks = {};
 let failure = null;
@@ -114,12 +152,14 @@ try {
         console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
+        sampleThreads(processTree(host.pid));
+        cpuAtStart = cpuNow();
       } else if (message.type === 'result') {
         peaks[message.label] = peakNow;
         console.log(`${message.count} photos of 4000x3000 with ${message.workers} worker(s): ${(message.ms / message.count).toFixed(0)} ms per photo of wall time `
           + `(${(message.ms / 1000).toFixed(1)} s); saved ${message.saved}, faces ${message.faces}, unreadable ${message.failed}; `
           + `longest frame ${message.longestFrameMs.toFixed(0)} ms (${message.framesOver100} over 100 ms); `
-          + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes)`);
+          + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes); ${cpuPerPhoto(message.count)}`);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {

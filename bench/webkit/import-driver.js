@@ -81,7 +81,6 @@ async function batch(frame, count, requested, label) {
     return { assets, failed };
   });
   const ms = performance.now() - started;
-  pool.close();
   gallery = result.assets;
   report({
     type: 'result', label, count, workers, ms,
@@ -91,6 +90,10 @@ async function batch(frame, count, requested, label) {
     longestFrameMs: result.longestFrameMs,
     framesOver100: result.framesOver100,
   });
+  // Ended after the report, so that the benchmark's last look at the workers' CPU time is
+  // taken while they still run.
+  await sleep(300);
+  pool.close();
 }
 
 async function run() {
@@ -101,7 +104,9 @@ async function run() {
     offscreenCanvas: typeof OffscreenCanvas !== 'undefined', cores: navigator.hardwareConcurrency,
   });
   const frame = await cameraFrame();
-  for (const [label, count, workers] of config.runs) await batch(frame, count, workers, label);
+  for (const [label, count, workers] of config.runs) {
+    if (count > 0) await batch(frame, count, workers, label);
+  }
   report({ type: 'done' });
 }
 
