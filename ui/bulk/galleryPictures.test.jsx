@@ -10,7 +10,8 @@ import { GALLERY_PAGE_SIZE } from './PhotoView.jsx';
 vi.mock('./photoWorkerPool.js', () => {
   const pool = {
     size: 2,
-    crop: async () => ({ jpeg: new Blob(['jpeg']), thumbnail: new Blob(['thumbnail']), face: null }),
+    // As a photo worker answers: the JPEG as its bytes, the thumbnail as a Blob.
+    crop: async () => ({ jpeg: new Uint8Array([0xff, 0xd8, 0xff, 0xd9]).buffer, thumbnail: new Blob(['thumbnail']), face: null }),
     thumbnail: async () => ({ thumbnail: new Blob(['thumbnail']) }),
   };
   return { photoWorkerCount: () => 2, photoWorkerPool: () => pool };
@@ -60,6 +61,7 @@ test('leaving the page gives back what only the page shows; the next visit gives
   const [kept] = await dropPhotos(first.container, first.onPhotosLoaded, ['Asha.jpg']);
   expect(kept.savedPath).toBeNull();
   expect(urlsOf(kept).every((url) => live.has(url))).toBe(true);
+  expect(URL.createObjectURL).toHaveBeenCalledWith(expect.objectContaining({ type: 'image/jpeg', size: 4 }));
 
   first.unmount();
   // The root still holds the photo: its preview stays, the gallery's pictures go.
@@ -74,10 +76,11 @@ test('leaving the page gives back what only the page shows; the next visit gives
 });
 
 test('photos written to disk keep no full picture, and "Clear Gallery" gives back their thumbnails', async () => {
-  installFakePlatform({ dialogAnswers: [true] });
+  const fake = installFakePlatform({ dialogAnswers: [true] });
   const { container, onPhotosLoaded } = openPhotoView();
   const photos = await dropPhotos(container, onPhotosLoaded, ['Asha.jpg', 'Ravi.jpg']);
   expect(photos.map((p) => p.preview)).toEqual([null, null]);
+  expect(Array.from(fake.files.read(photos[0].savedPath))).toEqual([0xff, 0xd8, 0xff, 0xd9]);
   expect(live.size).toBe(4);
 
   fireEvent.click(screen.getByRole('button', { name: /Clear Gallery/ }));

@@ -59,11 +59,12 @@ async function ensureFolder(path) {
 }
 
 async function bytesOf(data) {
-  return data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data;
+  if (data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
+  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
 }
 
-// Writes a processed photo (a JPEG Blob or its bytes); gives its full path, or null when it
-// could not be written.
+// Writes a processed photo (a JPEG Blob, or its bytes as a photo worker gives them); gives its
+// full path, or null when it could not be written.
 export async function savePhotoJpeg(data, { sheetName, baseName, now = Date.now() }) {
   try {
     const bytes = await bytesOf(data);
@@ -83,8 +84,8 @@ export async function savePhotoJpeg(data, { sheetName, baseName, now = Date.now(
 
 // A picture held by the page as an address its elements can show. Object URLs hold the
 // bytes once, outside the script's heap; they are given back with `releasePhotoUrls`.
-function pictureUrl(blob) {
-  return URL.createObjectURL(blob);
+function pictureUrl(picture) {
+  return URL.createObjectURL(picture instanceof Blob ? picture : new Blob([picture], { type: 'image/jpeg' }));
 }
 
 const PICTURE_KEYS = Object.freeze(['preview', 'originalUrl', 'thumbnail']);
@@ -119,7 +120,7 @@ export function releaseReplacedPhotoUrls(before, after) {
 
 // The gallery entry of a processed photo. A photo saved to disk is held as its path and its
 // thumbnail only (whoever needs the full picture reads the file); one that could not be
-// saved keeps its processed JPEG in memory as `preview`.
+// saved keeps its processed JPEG (a Blob or its bytes) in memory as `preview`.
 export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName }) {
   return {
     id: newPhotoId(),

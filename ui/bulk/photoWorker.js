@@ -1,6 +1,8 @@
 // A photo worker: processes the photos the page hands it, one at a time, off the page's
 // thread. Each message is { id, kind: 'crop' | 'thumbnail', file }; each answer is
-// { id, result } or { id, error }.
+// { id, result } or { id, error }. A processed photo's JPEG comes back as its bytes (an
+// ArrayBuffer handed over, not copied): the page only writes them to disk, and reading a
+// JPEG Blob there would cost the page's thread for every photo.
 import { processPhoto, processThumbnail } from './photoPipeline.js';
 import { findFaces, prepareFaceFinder } from './faceFinder.js';
 
@@ -22,10 +24,13 @@ self.onmessage = async ({ data: { id, kind, file } }) => {
     return;
   }
   try {
-    const result = kind === 'thumbnail'
-      ? await processThumbnail(file)
-      : await processPhoto(file, { findFaces, prepare: prepareFaceFinder });
-    self.postMessage({ id, result });
+    if (kind === 'thumbnail') {
+      self.postMessage({ id, result: await processThumbnail(file) });
+      return;
+    }
+    const processed = await processPhoto(file, { findFaces, prepare: prepareFaceFinder });
+    const jpeg = await processed.jpeg.arrayBuffer();
+    self.postMessage({ id, result: { ...processed, jpeg } }, [jpeg]);
   } catch (error) {
     self.postMessage({ id, error: String(error?.message ?? error) });
   }
