@@ -2,7 +2,7 @@
 // into the "Photos" working folder (in the dataset's subfolder when a spreadsheet was
 // imported on this visit) and made into gallery entries (`PhotoAsset`). The work itself runs
 // in the photo workers (photoWorkerPool.js).
-import { fs } from '../platform/index.js';
+import { fs, paths } from '../platform/index.js';
 import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { sanitizeBaseName } from './spreadsheetFiles.js';
@@ -63,16 +63,35 @@ async function bytesOf(data) {
   return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
 }
 
+// The folder the processed photos of a spreadsheet go to, created with its parents when
+// missing; its full path.
+export async function preparePhotoFolder(sheetName) {
+  const folderParts = photoFolderParts(sheetName);
+  await ensureFolder(await workingFolder(WORKING_SUBFOLDERS.photos));
+  const folder = await workingFolder(...folderParts);
+  await ensureFolder(folder);
+  return folder;
+}
+
 // Writes a processed photo (a JPEG Blob, or its bytes as a photo worker gives them); gives its
-// full path, or null when it could not be written.
-export async function savePhotoJpeg(data, { sheetName, baseName, now = Date.now() }) {
+// full path, or null when it could not be written. A batch passes its `folder` (the promise
+// of `preparePhotoFolder`), so that each photo costs one call to the host rather than six;
+// when writing there fails (the folder was removed meanwhile), the folder is made again.
+export async function savePhotoJpeg(data, { sheetName, baseName, now = Date.now(), folder = null }) {
   try {
     const bytes = await bytesOf(data);
-    const folderParts = photoFolderParts(sheetName);
-    await ensureFolder(await workingFolder(WORKING_SUBFOLDERS.photos));
-    const folder = await workingFolder(...folderParts);
-    await ensureFolder(folder);
-    const path = await workingFolder(...folderParts, photoFileName(baseName, now));
+    const name = photoFileName(baseName, now);
+    if (folder) {
+      try {
+        const path = await paths.join(await folder, name);
+        await fs.writeFile(path, bytes);
+        console.log('Photo Save: Saved successfully →', path);
+        return path;
+      } catch {
+        // Made again below.
+      }
+    }
+    const path = await paths.join(await preparePhotoFolder(sheetName), name);
     await fs.writeFile(path, bytes);
     console.log('Photo Save: Saved successfully →', path);
     return path;
@@ -147,6 +166,7 @@ export async function importPhotoBatch(files, {
   const failed = [];
   let done = 0;
   const lanes = Math.max(2, (pool.size ?? photoWorkerCount()) * 2);
+  let folder = null;
   await mapWithLimit(list, lanes, async (file) => {
     try {
       let processed;
@@ -158,7 +178,12 @@ export async function importPhotoBatch(files, {
         return;
       }
       const baseName = photoBaseName(file.name);
-      const savedPath = await save(processed.jpeg, { sheetName, baseName });
+      // Made once the first photo is ready; a failure there is each photo's own to report.
+      if (!folder) {
+        folder = preparePhotoFolder(sheetName);
+        folder.catch(() => {});
+      }
+      const savedPath = await save(processed.jpeg, { sheetName, baseName, folder });
       assets.push(photoAsset({ file, ...processed, savedPath, baseName }));
     } finally {
       done += 1;

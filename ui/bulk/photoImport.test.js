@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { photoBaseName, photoFileName, photoFolderParts, savePhotoJpeg } from './photoImport.js';
+import { importPhotoBatch, photoBaseName, photoFileName, photoFolderParts, savePhotoJpeg } from './photoImport.js';
 import { mapWithLimit } from './mapWithLimit.js';
 
 afterEach(() => {
@@ -67,10 +67,41 @@ describe('savePhotoJpeg', () => {
     expect(error.mock.calls[0][0]).toBe('Photo Save: FAILED —');
   });
 
+  test('a batch\'s folder removed meanwhile is made again and the photo written there', async () => {
+    const fake = installFakePlatform();
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    const folder = `${fake.documentDir}/PLIX CARDWRIGHT/Photos/Class 10`;
+    const path = await savePhotoJpeg(jpeg, { sheetName: 'Class 10.xlsx', baseName: 'Rahul', folder: Promise.resolve(folder) });
+    expect(path).toBe(`${folder}/Rahul.jpg`);
+    expect(Array.from(fake.files.read(path))).toEqual(Array.from(jpeg));
+  });
+
   test('in a plain browser nothing is written and the photo stays in memory', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     expect(await savePhotoJpeg(jpeg, { sheetName: '', baseName: 'Rahul' })).toBeNull();
   });
+});
+
+test('a batch makes its folder once and writes each photo with one call to the host', async () => {
+  const fake = installFakePlatform();
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+  vi.spyOn(URL, 'createObjectURL').mockImplementation(() => 'blob:thumbnail');
+  const pool = {
+    size: 2,
+    crop: async (file) => ({ jpeg: new TextEncoder().encode(file.name).buffer, thumbnail: new Blob(['t']), face: null }),
+  };
+  const names = Array.from({ length: 12 }, (_, i) => `${String.fromCharCode(65 + i)}.jpg`);
+  const { assets, failed } = await importPhotoBatch(names.map((name) => new File(['x'], name, { type: 'image/jpeg' })), {
+    sheetName: 'Class 10.xlsx', pool,
+  });
+  expect(failed).toEqual([]);
+  const folder = `${fake.documentDir}/PLIX CARDWRIGHT/Photos/Class 10`;
+  expect(assets.map((a) => a.savedPath).sort()).toEqual(names.map((name) => `${folder}/${name}`));
+  expect(new TextDecoder().decode(fake.files.read(`${folder}/C.jpg`))).toBe('C.jpg');
+  const calls = fake.pluginCalls.map((call) => call.operation);
+  expect(calls.filter((op) => op === 'plugin:fs|write_file')).toHaveLength(names.length);
+  // Making the folders takes a few calls, once: not a few for every photo.
+  expect(calls.length - names.length).toBeLessThan(names.length);
 });
 
 describe('mapWithLimit', () => {
