@@ -58,9 +58,11 @@ async function ensureFolder(path) {
   if (!(await fs.exists(path))) await fs.mkdir(path, { recursive: true });
 }
 
+const isArrayBuffer = (data) => Object.prototype.toString.call(data) === '[object ArrayBuffer]';
+
 async function bytesOf(data) {
   if (data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
-  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
+  return isArrayBuffer(data) ? new Uint8Array(data) : data;
 }
 
 // The folder the processed photos of a spreadsheet go to, created with its parents when
@@ -153,6 +155,13 @@ export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName })
   };
 }
 
+// Gives back the memory of a photo's bytes once they are written (and, for a photo kept in
+// memory, copied into its Blob): a worker's bytes arrive handed over, which the page's
+// garbage collection does not count, so without this they piled up for hundreds of photos.
+function releaseBytes(data) {
+  if (isArrayBuffer(data) && typeof data.transfer === 'function' && data.byteLength > 0) data.transfer(0);
+}
+
 // Processes a batch in the photo workers; at most twice as many photos as there are workers
 // are under way (processed and waiting to be written), so a batch of thousands keeps memory
 // flat. Each finished photo becomes a `PhotoAsset`; the list comes back in the order the
@@ -185,6 +194,7 @@ export async function importPhotoBatch(files, {
       }
       const savedPath = await save(processed.jpeg, { sheetName, baseName, folder });
       assets.push(photoAsset({ file, ...processed, savedPath, baseName }));
+      releaseBytes(processed.jpeg);
     } finally {
       done += 1;
       onProgress?.(done, list.length);

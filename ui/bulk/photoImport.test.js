@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, describe, expect, onTestFinished, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import { importPhotoBatch, photoBaseName, photoFileName, photoFolderParts, savePhotoJpeg } from './photoImport.js';
 import { mapWithLimit } from './mapWithLimit.js';
@@ -82,14 +82,31 @@ describe('savePhotoJpeg', () => {
   });
 });
 
-test('a batch makes its folder once and writes each photo with one call to the host', async () => {
+test('a batch makes its folder once, writes each photo with one call to the host and then frees its bytes', async () => {
   const fake = installFakePlatform();
   vi.spyOn(console, 'log').mockImplementation(() => {});
   vi.spyOn(URL, 'createObjectURL').mockImplementation(() => 'blob:thumbnail');
+  const handedOver = [];
   const pool = {
     size: 2,
-    crop: async (file) => ({ jpeg: new TextEncoder().encode(file.name).buffer, thumbnail: new Blob(['t']), face: null }),
+    crop: async (file) => {
+      const jpeg = Uint8Array.from(new TextEncoder().encode(file.name)).buffer;
+      handedOver.push(jpeg);
+      return { jpeg, thumbnail: new Blob(['t']), face: null };
+    },
   };
+  // Where the engine has no ArrayBuffer.prototype.transfer, one that detaches as it does.
+  if (!ArrayBuffer.prototype.transfer) {
+    Object.defineProperty(ArrayBuffer.prototype, 'transfer', {
+      configurable: true,
+      writable: true,
+      value(length) {
+        structuredClone(this, { transfer: [this] });
+        return new ArrayBuffer(length);
+      },
+    });
+    onTestFinished(() => delete ArrayBuffer.prototype.transfer);
+  }
   const names = Array.from({ length: 12 }, (_, i) => `${String.fromCharCode(65 + i)}.jpg`);
   const { assets, failed } = await importPhotoBatch(names.map((name) => new File(['x'], name, { type: 'image/jpeg' })), {
     sheetName: 'Class 10.xlsx', pool,
@@ -98,6 +115,8 @@ test('a batch makes its folder once and writes each photo with one call to the h
   const folder = `${fake.documentDir}/PLIX CARDWRIGHT/Photos/Class 10`;
   expect(assets.map((a) => a.savedPath).sort()).toEqual(names.map((name) => `${folder}/${name}`));
   expect(new TextDecoder().decode(fake.files.read(`${folder}/C.jpg`))).toBe('C.jpg');
+  // Each photo's bytes are given back as soon as they are written.
+  expect(handedOver.map((bytes) => bytes.byteLength)).toEqual(names.map(() => 0));
   const calls = fake.pluginCalls.map((call) => call.operation);
   expect(calls.filter((op) => op === 'plugin:fs|write_file')).toHaveLength(names.length);
   // Making the folders takes a few calls, once: not a few for every photo.
