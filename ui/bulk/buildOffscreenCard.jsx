@@ -16,7 +16,9 @@ import { base64ToBytes } from '../platform/base64.js';
 import { needsPhotoProcessing } from '../model/photoFitting.js';
 import { processPhotoImage } from '../model/processPhotoImage.js';
 import OffscreenCardFace, { barcodeText, captureFillColor, elementText } from './OffscreenCardFace.jsx';
-import { createPngEncoder } from './pngEncoder.js';
+import { createCardWorkers } from './cardWorkers.js';
+import { drawPhotoCover } from './photoCover.js';
+import { withoutSrgbProfile } from './srgbPhotoProfile.js';
 
 /** Image pixels per design pixel of a written card. */
 export const CAPTURE_SCALE = 2;
@@ -52,6 +54,17 @@ function frameSize(el) {
   return { width: w, height: h };
 }
 
+/** A data URL's bytes and type, or null for any other address. */
+function dataUrlBytes(source) {
+  if (!source.startsWith('data:')) return null;
+  const comma = source.indexOf(',');
+  const type = /^data:([^;,]+)/.exec(source)?.[1] ?? 'image/jpeg';
+  const bytes = source.slice(0, comma).endsWith(';base64')
+    ? base64ToBytes(source.slice(comma + 1))
+    : new TextEncoder().encode(decodeURIComponent(source.slice(comma + 1)));
+  return { bytes, type };
+}
+
 /**
  * A photo's pixels as a picture a canvas can draw, and a way to let them go. A photo given as
  * a data URL is decoded from its bytes: a picture loaded by address stays in the web view's
@@ -59,37 +72,34 @@ function frameSize(el) {
  * with a photo of its own per record that cache grew by hundreds of megabytes over a run.
  */
 async function decodePhoto(source, width, height) {
-  if (source.startsWith('data:') && typeof createImageBitmap === 'function') {
-    const comma = source.indexOf(',');
-    const type = /^data:([^;,]+)/.exec(source)?.[1] ?? 'image/jpeg';
-    const bytes = source.slice(0, comma).endsWith(';base64')
-      ? base64ToBytes(source.slice(comma + 1))
-      : new TextEncoder().encode(decodeURIComponent(source.slice(comma + 1)));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type }));
+  const data = typeof createImageBitmap === 'function' ? dataUrlBytes(source) : null;
+  if (data) {
+    const bitmap = await createImageBitmap(new Blob([withoutSrgbProfile(data.bytes)], { type: data.type }));
     return { picture: bitmap, release: () => bitmap.close() };
   }
   const { picture } = await decodedPhoto(source, width, height);
   return { picture, release: () => {} };
 }
 
-/** The photo covering its frame, top-centre aligned, on a canvas of the frame's captured size. */
-async function photoCanvas(source, el, scale) {
+/**
+ * The photo covering its frame, top-centre aligned, on a canvas of the frame's captured size:
+ * fitted by a card worker where there is one, else on the page.
+ */
+async function photoCanvas(source, el, scale, workers) {
   const frame = frameSize(el);
   const cw = Math.max(1, Math.round(frame.width * scale));
   const ch = Math.max(1, Math.round(frame.height * scale));
+  const data = workers ? dataUrlBytes(source) : null;
+  if (data) {
+    const fitted = await workers.fitPhoto(data.bytes, data.type, cw, ch);
+    if (fitted) return fitted;
+  }
   const { picture, release } = await decodePhoto(source, cw, ch);
   try {
-    const pw = picture.width;
-    const ph = picture.height;
-    if (!pw || !ph) throw new Error('photo has no pixels');
-    const fit = Math.max(cw / pw, ch / ph);
     const canvas = document.createElement('canvas');
     canvas.width = cw;
     canvas.height = ch;
-    const ctx = canvas.getContext('2d');
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(picture, (cw - pw * fit) / 2, 0, pw * fit, ph * fit);
+    drawPhotoCover(canvas.getContext('2d'), picture, cw, ch);
     return canvas;
   } finally {
     release();
@@ -99,19 +109,19 @@ async function photoCanvas(source, el, scale) {
 /** Fitted photos kept between the photo check of a record and its build, by source and frame. */
 const fittedFrames = createKeptPictures(8);
 
-function framedPhoto(source, el, scale) {
+function framedPhoto(source, el, scale, workers) {
   const frame = frameSize(el);
   const key = `${Math.round(frame.width * scale)}x${Math.round(frame.height * scale)} ${source}`;
-  const answer = fittedFrames.get(key, () => photoCanvas(source, el, scale));
+  const answer = fittedFrames.get(key, () => photoCanvas(source, el, scale, workers));
   answer.catch(() => fittedFrames.forget(key));
   return answer;
 }
 
 /** What a photo element shows: `{ canvas }`, `{ src }` of its fitted picture, or null ("NO PHOTO"). */
-async function preparePhoto(source, el, scale) {
+async function preparePhoto(source, el, scale, workers) {
   if (typeof source !== 'string' || source === '') return null;
   try {
-    if (!needsPhotoProcessing(source, el)) return { canvas: await framedPhoto(source, el, scale) };
+    if (!needsPhotoProcessing(source, el)) return { canvas: await framedPhoto(source, el, scale, workers) };
     const fitted = await processPhotoImage(
       source,
       Number(el.width) || 0,
@@ -147,7 +157,7 @@ export function createOffscreenCardBuilder({
   const free = [];
   const all = [];
   const hidden = new Set(hiddenFieldIds ?? []);
-  const encoder = createPngEncoder();
+  const workers = createCardWorkers();
 
   function acquire() {
     if (free.length > 0) return free.pop();
@@ -165,7 +175,7 @@ export function createOffscreenCardBuilder({
       if (!el || typeof el !== 'object') return null;
       if (el.type === 'photo') {
         const source = mainPhoto || await findRecordPhoto(record, el.id);
-        return preparePhoto(source, el, scale);
+        return preparePhoto(source, el, scale, workers);
       }
       if (el.type === 'barcode') return barcodeCanvas(barcodeText(el, record, fieldMap, list));
       if (el.type === 'signature') {
@@ -212,7 +222,8 @@ export function createOffscreenCardBuilder({
         const part = place.document.createElement('canvas');
         part.width = pw;
         part.height = ph;
-        const ctx = part.getContext('2d');
+        // Its pixels are read back once, for the encoder.
+        const ctx = part.getContext('2d', { willReadFrequently: true });
         ctx.fillStyle = captureFillColor(side.face);
         ctx.fillRect(0, 0, pw, ph);
         ctx.drawImage(canvas, Math.round(k * (w + SIDE_GAP) * scale), 0, pw, ph, 0, 0, pw, ph);
@@ -220,7 +231,7 @@ export function createOffscreenCardBuilder({
       });
       canvas.width = 0; // the whole capture's pixels are not needed past this point
       canvas.height = 0;
-      return await Promise.all(parts.map((part) => encoder.encode(part)));
+      return await Promise.all(parts.map((part) => workers.encode(part)));
     } finally {
       flushSync(() => place.root.render(null));
       free.push(place);
@@ -233,7 +244,7 @@ export function createOffscreenCardBuilder({
     const el = (Array.isArray(elements) ? elements : []).find((e) => e && e.type === 'photo' && !needsPhotoProcessing(photo, e))
       ?? { type: 'photo', width: 1, height: 1 };
     try {
-      await framedPhoto(photo, el, scale);
+      await framedPhoto(photo, el, scale, workers);
       return true;
     } catch {
       return false;
@@ -247,7 +258,7 @@ export function createOffscreenCardBuilder({
     }
     all.length = 0;
     free.length = 0;
-    encoder.dispose();
+    workers.dispose();
   }
 
   return { build, readablePhoto, dispose };
