@@ -2,8 +2,7 @@
 // It keeps nothing of its own; each change is one `setFaceBackground` write.
 import { Image, X } from 'lucide-react';
 import ColorGradientPicker from './ColorGradientPicker.jsx';
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import { currentFaceOf } from './designerSelectors.js';
+import { useDesignerStore, useFaceBackground } from './designerContext.js';
 import { FACE_DEFAULTS } from '../model/designDocument.js';
 import {
   BG_SIZE_BUTTONS, CUSTOM_ROWS, ROTATION_ROW, bgSizeButtonActive, previewBackgroundSize, steppedValue, typedValue,
@@ -38,7 +37,7 @@ function StepperRow({ row, value, write, withReset = false }) {
 
 export default function BackgroundPanel() {
   const store = useDesignerStore();
-  const face = useDesigner(currentFaceOf);
+  const face = useFaceBackground();
   const write = (field, value) => store.actions.setFaceBackground(field, value, store.getState().currentSide);
   const bgSize = face.bgSize ?? FACE_DEFAULTS.bgSize;
   return (

@@ -1,9 +1,9 @@
 // The canvas workspace: the dotted backdrop that centres and pans the card, the
 // zoomed card surface with its background, grid, safe-area guide and element
 // boxes, the eraser's bar and outline, and the zoom bar.
-import { useMemo } from 'react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import { currentFaceOf } from './designerSelectors.js';
+import { memo, useMemo } from 'react';
+import { useDesigner, useDesignerStore, useFaceBackground } from './designerContext.js';
+import { currentElementsOf, currentFaceOf } from './designerSelectors.js';
 import { cardBackgroundStyle, PLACED_FORM } from '../model/cardBackground.js';
 import CanvasElement from './CanvasElement.jsx';
 import GridOverlay from './GridOverlay.jsx';
@@ -12,7 +12,9 @@ import EraserBar from './EraserBar.jsx';
 import EraserOutline from './EraserOutline.jsx';
 import { createWorkspaceHandlers } from './workspaceHandlers.js';
 
-function BackgroundImage({ face, side }) {
+// Drawn from the side's background fields alone: an element edit does not redraw it.
+const BackgroundImage = memo(function BackgroundImage({ side }) {
+  const face = useFaceBackground();
   const placed = cardBackgroundStyle(face, side, null, PLACED_FORM);
   if (!placed.src) return null;
   return (
@@ -20,11 +22,12 @@ function BackgroundImage({ face, side }) {
       <img src={placed.src} alt="" draggable={false} style={placed.imageStyle} />
     </div>
   );
-}
+});
 
 function CardSurface() {
   const store = useDesignerStore();
-  const face = useDesigner(currentFaceOf);
+  const elements = useDesigner(currentElementsOf);
+  const bg = useDesigner((s) => currentFaceOf(s).bg);
   const side = useDesigner((s) => s.currentSide);
   const dimensions = useDesigner((s) => s.dimensions);
   const zoom = useDesigner((s) => s.zoom);
@@ -47,12 +50,12 @@ function CardSurface() {
     <div
       className="card-studio-canvas"
       style={{
-        width: dimensions.width, height: dimensions.height, background: face.bg, overflow: 'hidden',
+        width: dimensions.width, height: dimensions.height, background: bg, overflow: 'hidden',
         transform: `scale(${zoom})`, transformOrigin: 'center center', flexShrink: 0,
       }}
     >
       {showGrid && <GridOverlay gridStyle={gridStyle} gridSize={gridSize} gridColor={gridColor} />}
-      <BackgroundImage face={face} side={side} />
+      <BackgroundImage side={side} />
       <div
         className="safe-area-guide"
         data-html2canvas-ignore="true"
@@ -61,7 +64,7 @@ function CardSurface() {
           pointerEvents: 'none',
         }}
       />
-      {face.elements.map((el, i) => (
+      {elements.map((el, i) => (
         <CanvasElement
           key={el.id}
           el={el}

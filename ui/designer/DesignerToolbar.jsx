@@ -141,11 +141,10 @@ function SecondRow() {
   const clipboardCount = useDesigner((s) => s.clipboard.length);
   const mergeBusy = useDesigner((s) => s.mergeBusy);
   const dimensions = useDesigner((s) => s.dimensions);
-  const history = useDesigner((s) => s[historyKey(s.currentSide)]);
-  const index = useDesigner((s) => s[historyIndexKey(s.currentSide)]);
+  // Read as flags: each commit gives the side a new history, which must not redraw the row.
+  const canUndo = useDesigner((s) => s[historyIndexKey(s.currentSide)] > 0);
+  const canRedo = useDesigner((s) => s[historyIndexKey(s.currentSide)] < s[historyKey(s.currentSide)].length - 1);
   const { actions } = store;
-  const canUndo = index > 0;
-  const canRedo = index < history.length - 1;
   const showPaste = clipboardCount > 0;
 
   return (

@@ -11,6 +11,7 @@ import { currentElementsOf } from './designerSelectors.js';
 import {
   deletedLayer, layerIcon, layerLabel, layerName, movedLayer, steppedLayersHeight,
 } from './layerRows.js';
+import './designerPanels.css';
 
 const ICONS = {
   type: Type, table: Table, image: Image, user: User, 'pen-line': PenLine, 'qr-code': QrCode, barcode: Barcode,

@@ -1,6 +1,6 @@
 // "Element Properties": the fields of the selected element (the first selected
 // in paint order), written into every selected element of the shown side.
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 import {
   AlignVerticalJustifyCenter, AlignVerticalJustifyEnd, AlignVerticalJustifyStart, Bold, Italic, Layers, Lock,
   LockOpen, PanelsTopLeft, RefreshCw, Sparkles, SquareCenterlineDashedHorizontal, SquareCenterlineDashedVertical,
@@ -68,6 +68,11 @@ function ShadowRow({ shadowRow, value, write }) {
 
 function FontFamilyList({ el, fonts, write }) {
   const value = el.fontFamily ?? 'Arial';
+  // Hundreds of fonts once synced: the options are built again only when the list changes.
+  const options = useMemo(
+    () => fonts.map((name) => <option key={name} value={name} style={{ fontFamily: name }}>{name}</option>),
+    [fonts],
+  );
   return (
     <select
       className="studio-input font-family-list"
@@ -88,7 +93,7 @@ function FontFamilyList({ el, fonts, write }) {
       }}
       style={{ width: '100%' }}
     >
-      {fonts.map((name) => <option key={name} value={name} style={{ fontFamily: name }}>{name}</option>)}
+      {options}
     </select>
   );
 }

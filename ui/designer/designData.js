@@ -53,6 +53,29 @@ export function sameJson(a, b) {
   return true;
 }
 
+/**
+ * `next` with each element equal in content to an element of `previous` (same
+ * id, same JSON text) replaced by that earlier object, each earlier object
+ * taken at most once. An edit then hands the canvas and the layers list new
+ * objects only for the elements it changed, and their views of every other
+ * element are not drawn again.
+ */
+export function sharingUnchanged(previous, next) {
+  if (!Array.isArray(previous) || !Array.isArray(next)) return next;
+  const byId = new Map();
+  for (const el of previous) {
+    const id = isPlainObject(el) ? el.id : undefined;
+    if (id !== undefined && !byId.has(id)) byId.set(id, el);
+  }
+  return next.map((el) => {
+    const id = isPlainObject(el) ? el.id : undefined;
+    const earlier = id === undefined ? undefined : byId.get(id);
+    if (earlier === undefined || !sameJson(earlier, el)) return el;
+    byId.delete(id);
+    return earlier;
+  });
+}
+
 export function isPlainObject(value) {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }

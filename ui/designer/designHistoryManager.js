@@ -3,7 +3,7 @@
 import {
   canRedo, canUndo, makeSnapshot, recordSnapshot, restoredFromSnapshot,
 } from './designHistory.js';
-import { cloneDesignData, isPlainObject } from './designData.js';
+import { cloneDesignData, isPlainObject, sharingUnchanged } from './designData.js';
 import {
   BACKGROUND_FIELDS, backgroundWithDefaults, definedBackground, designContentText, faceKey, historyIndexKey,
   historyKey, SIDES, usableDimensions, usableElements, usableOrientation, usableUnit,
@@ -36,7 +36,7 @@ export function createHistoryManager(store) {
     );
     const recorded = recordSnapshot(state[historyKey(target)], state[historyIndexKey(target)], snapshot);
     if (!recorded) return false;
-    const nextFace = { ...face, elements: cloneDesignData(snapshot.elements) };
+    const nextFace = { ...face, elements: sharingUnchanged(face.elements, cloneDesignData(snapshot.elements)) };
     for (const field of BACKGROUND_FIELDS) if (has(field)) nextFace[field] = p[field];
     const next = {
       ownChangePending: true,
@@ -56,7 +56,8 @@ export function createHistoryManager(store) {
     const index = state[historyIndexKey(side)];
     if (delta < 0 ? !canUndo(index) : !canRedo(history, index)) return false;
     const target = index + delta;
-    const { face, card } = restoredFromSnapshot(state[faceKey(side)], history[target]);
+    const { face: restored, card } = restoredFromSnapshot(state[faceKey(side)], history[target]);
+    const face = { ...restored, elements: sharingUnchanged(state[faceKey(side)].elements, restored.elements) };
     const ids = new Set(face.elements.map((el) => el?.id));
     const selectedIds = state.selectedIds.filter((id) => ids.has(id));
     store.setState({
