@@ -25,9 +25,12 @@
 #include <vector>
 
 // Xlib last: its macros would clash with names in the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -209,6 +212,41 @@ struct VirtualDisplay {
     return out;
   }
 
+  // Gives the window the keyboard, as a click on it would, with the pointer over its middle.
+  void focus(Window window) {
+    XSetInputFocus(x, window, RevertToParent, CurrentTime);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, window, &attributes);
+    XTestFakeMotionEvent(x, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2, 0);
+    XFlush(x);
+  }
+
+  // Presses and releases one key (with Control held when `control`) in the focused window.
+  void press(KeySym sym, bool control = false) {
+    KeyCode code = XKeysymToKeycode(x, sym);
+    KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+    KeyCode ctrl = XKeysymToKeycode(x, XK_Control_L);
+    // A sign reached only with Shift on this keyboard gets Shift.
+    bool shifted = XkbKeycodeToKeysym(x, code, 0, 0) != sym;
+    if (control) XTestFakeKeyEvent(x, ctrl, True, 0);
+    if (shifted) XTestFakeKeyEvent(x, shift, True, 0);
+    XTestFakeKeyEvent(x, code, True, 0);
+    XTestFakeKeyEvent(x, code, False, 0);
+    if (shifted) XTestFakeKeyEvent(x, shift, False, 0);
+    if (control) XTestFakeKeyEvent(x, ctrl, False, 0);
+    XFlush(x);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  // Types printable ASCII text into the window as the keyboard does.
+  void type(Window window, const std::string& text) {
+    focus(window);
+    for (char c : text) {
+      KeySym sym = c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c));
+      press(sym);
+    }
+  }
+
   // Closes the window as its close button does.
   void close(Window window) {
     XEvent event{};
@@ -277,6 +315,30 @@ inline std::string encode_png(std::uint32_t width, std::uint32_t height, const s
   chunk(png, "IDAT", zlib);
   chunk(png, "IEND", "");
   return png;
+}
+
+// A window's pixels, row by row, each 0xRRGGBB; empty when the window could not be read.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t at(int px, int py) const { return rgb[static_cast<std::size_t>(py) * width + px]; }
+};
+
+inline Pixels window_pixels(::Display* x, Window window) {
+  Pixels out;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes)) return out;
+  XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.width = attributes.width;
+  out.height = attributes.height;
+  out.rgb.reserve(static_cast<std::size_t>(out.width) * out.height);
+  for (int py = 0; py < out.height; ++py) {
+    for (int px = 0; px < out.width; ++px) out.rgb.push_back(XGetPixel(image, px, py) & 0xffffffu);
+  }
+  XDestroyImage(image);
+  return out;
 }
 
 // A window's pixels as a PNG file. Returns false when the window could not be read.
