@@ -29,6 +29,14 @@ const sizeButton = {
   padding: 0, cursor: 'pointer', fontSize: 12, lineHeight: '16px',
 };
 
+// The row's fixed icons, made once: a row drawn again leaves them as they are.
+const UP_ICON = <ChevronUp size={14} />;
+const DOWN_ICON = <ChevronDown size={14} />;
+const LOCKED_ICON = <Lock size={14} color="#f59e0b" />;
+const UNLOCKED_ICON = <LockOpen size={14} color="#64748b" />;
+const MERGE_ICON = <Layers size={14} color="#c4b5fd" />;
+const DELETE_ICON = <Trash2 size={14} color="#ef4444" />;
+
 // A row redraws only when its element, place, selection or the merge state changes.
 const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, mergeBusy, store }) {
   const { icon, color } = layerIcon(el);
@@ -76,10 +84,10 @@ const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, merge
         {layerName(el)}
       </span>
       <button type="button" title="Move Layer Up" disabled={isTop} style={rowButton(isTop)} onClick={act(() => move('up'))}>
-        <ChevronUp size={14} />
+        {UP_ICON}
       </button>
       <button type="button" title="Move Layer Down" disabled={isBottom} style={rowButton(isBottom)} onClick={act(() => move('down'))}>
-        <ChevronDown size={14} />
+        {DOWN_ICON}
       </button>
       <button
         type="button"
@@ -87,7 +95,7 @@ const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, merge
         style={rowButton(false)}
         onClick={act(() => actions.updateElement(el.id, { locked: !el.locked }))}
       >
-        {el.locked ? <Lock size={14} color="#f59e0b" /> : <LockOpen size={14} color="#64748b" />}
+        {el.locked ? LOCKED_ICON : UNLOCKED_ICON}
       </button>
       <button
         type="button"
@@ -96,10 +104,10 @@ const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, merge
         style={rowButton(mergeBusy)}
         onClick={act(() => actions.mergeLayers())}
       >
-        <Layers size={14} color="#c4b5fd" />
+        {MERGE_ICON}
       </button>
       <button type="button" title="Delete Layer" style={rowButton(false)} onClick={act(remove)}>
-        <Trash2 size={14} color="#ef4444" />
+        {DELETE_ICON}
       </button>
     </div>
   );

@@ -31,11 +31,26 @@ const PHOTO_SHAPES = [
   ['Rectangle (Custom Corners)', 'rect'], ['Circle / Oval', 'circle'], ['Triangle', 'triangle'], ['Star', 'star'],
   ['Hexagon', 'hexagon'], ['Pentagon', 'pentagon'], ['Diamond', 'diamond'], ['Heart', 'heart'],
 ];
+// Icons made once: the panel drawn again for each edit leaves them as they are.
 const ALIGN_BUTTONS = [
-  ['Left', 'left', TextAlignStart], ['Center', 'center', TextAlignCenter], ['Right', 'right', TextAlignEnd],
-  ['Top', 'top', AlignVerticalJustifyStart], ['Middle', 'middle', AlignVerticalJustifyCenter],
-  ['Bottom', 'bottom', AlignVerticalJustifyEnd],
+  ['Left', 'left', <TextAlignStart size={14} />], ['Center', 'center', <TextAlignCenter size={14} />],
+  ['Right', 'right', <TextAlignEnd size={14} />], ['Top', 'top', <AlignVerticalJustifyStart size={14} />],
+  ['Middle', 'middle', <AlignVerticalJustifyCenter size={14} />], ['Bottom', 'bottom', <AlignVerticalJustifyEnd size={14} />],
 ];
+const TEXT_ALIGN_BUTTONS = [
+  ['Align Left', 'left', <TextAlignStart size={12} />, ' Left'], ['Align Center', 'center', <TextAlignCenter size={12} />, ' Center'],
+  ['Align Right', 'right', <TextAlignEnd size={12} />, ' Right'],
+];
+const ICONS = {
+  flipX: <SquareCenterlineDashedHorizontal size={14} />,
+  flipY: <SquareCenterlineDashedVertical size={14} />,
+  bold: <Bold size={12} />,
+  italic: <Italic size={12} />,
+  underline: <Underline size={12} />,
+  locked: <Lock size={12} color="#ef4444" />,
+  unlocked: <LockOpen size={12} />,
+  merge: <Layers size={12} />,
+};
 const ARROW_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
 
 function storedText(key) {
@@ -203,9 +218,9 @@ export default function PropertiesPanel() {
           <div className="studio-prop-item" data-section="alignment">
             {sectionTitle('Quick Alignment')}
             <div style={{ display: 'grid', gridTemplateColumns: 'repeat(3, 1fr)', gap: 4 }}>
-              {ALIGN_BUTTONS.map(([title, where, Icon]) => (
+              {ALIGN_BUTTONS.map(([title, where, icon]) => (
                 <button key={where} type="button" className="preset-btn" title={title} onClick={() => store.actions.alignElement(where)}>
-                  <Icon size={14} />
+                  {icon}
                 </button>
               ))}
             </div>
@@ -230,11 +245,11 @@ export default function PropertiesPanel() {
             {sectionTitle('Flip Layer / पलटना')}
             <div style={row}>
               <button type="button" className={toggle(el.flipX)} style={activeStyle(el.flipX)} onClick={() => write({ flipX: !el.flipX })}>
-                <SquareCenterlineDashedHorizontal size={14} />
+                {ICONS.flipX}
                 {' Flip Horiz'}
               </button>
               <button type="button" className={toggle(el.flipY)} style={activeStyle(el.flipY)} onClick={() => write({ flipY: !el.flipY })}>
-                <SquareCenterlineDashedVertical size={14} />
+                {ICONS.flipY}
                 {' Flip Vert'}
               </button>
             </div>
@@ -385,17 +400,17 @@ export default function PropertiesPanel() {
               </div>
               <FontFamilyList el={el} fonts={fontList} write={write} />
               <div style={row}>
-                <button type="button" title="Bold" className={toggle(el.bold)} style={activeStyle(el.bold)} onClick={() => write({ bold: !el.bold })}><Bold size={12} />{' Bold'}</button>
-                <button type="button" title="Italic" className={toggle(el.italic)} style={activeStyle(el.italic)} onClick={() => write({ italic: !el.italic })}><Italic size={12} />{' Italic'}</button>
-                <button type="button" title="Underline" className={toggle(el.underline)} style={activeStyle(el.underline)} onClick={() => write({ underline: !el.underline })}><Underline size={12} />{' Underline'}</button>
+                <button type="button" title="Bold" className={toggle(el.bold)} style={activeStyle(el.bold)} onClick={() => write({ bold: !el.bold })}>{ICONS.bold}{' Bold'}</button>
+                <button type="button" title="Italic" className={toggle(el.italic)} style={activeStyle(el.italic)} onClick={() => write({ italic: !el.italic })}>{ICONS.italic}{' Italic'}</button>
+                <button type="button" title="Underline" className={toggle(el.underline)} style={activeStyle(el.underline)} onClick={() => write({ underline: !el.underline })}>{ICONS.underline}{' Underline'}</button>
               </div>
               <div style={row}>
-                {[['Align Left', 'left', TextAlignStart, ' Left'], ['Align Center', 'center', TextAlignCenter, ' Center'], ['Align Right', 'right', TextAlignEnd, ' Right']]
-                  .map(([title, value, Icon, text]) => {
+                {TEXT_ALIGN_BUTTONS
+                  .map(([title, value, icon, text]) => {
                     const active = (el.textAlign ?? 'left') === value || (value === 'left' && !el.textAlign);
                     return (
                       <button key={value} type="button" title={title} className={toggle(active)} style={activeStyle(active)} onClick={() => write({ textAlign: value })}>
-                        <Icon size={12} />
+                        {icon}
                         {text}
                       </button>
                     );
@@ -467,12 +482,12 @@ export default function PropertiesPanel() {
           <div className="studio-prop-item" data-section="lockMerge" style={row}>
             <button type="button" className="preset-btn lock-toggle" style={{ background: el.locked ? '#422' : '#333' }}
               onClick={() => write({ locked: !el.locked })}>
-              {el.locked ? <Lock size={12} color="#ef4444" /> : <LockOpen size={12} />}
+              {el.locked ? ICONS.locked : ICONS.unlocked}
               {el.locked ? ' Locked' : ' Lock Element'}
             </button>
             <button type="button" className="preset-btn" title="Merge selected layers into one (Ctrl+M)" disabled={mergeBusy}
               onClick={() => store.actions.mergeLayers()}>
-              <Layers size={12} />
+              {ICONS.merge}
               {mergeBusy ? 'Merging...' : (selectedCount >= 2 ? `Merge (${selectedCount})` : 'Merge Layers')}
             </button>
           </div>

@@ -36,7 +36,14 @@ export function createHistoryManager(store) {
     );
     const recorded = recordSnapshot(state[historyKey(target)], state[historyIndexKey(target)], snapshot);
     if (!recorded) return false;
-    const nextFace = { ...face, elements: sharingUnchanged(face.elements, cloneDesignData(snapshot.elements)) };
+    // The side's own element objects that the change passes on stay as they are; the others are
+    // copied, and those equal to an element the side held take that element's place.
+    const held = new Set(face.elements);
+    const given = Array.isArray(elements) ? elements : face.elements;
+    const nextFace = {
+      ...face,
+      elements: sharingUnchanged(face.elements, given.map((el) => (held.has(el) ? el : cloneDesignData(el)))),
+    };
     for (const field of BACKGROUND_FIELDS) if (has(field)) nextFace[field] = p[field];
     const next = {
       ownChangePending: true,
