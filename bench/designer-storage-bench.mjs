@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { startDisplay, stopProgram } from './webkit/desktopProcesses.mjs';
+import { startDisplay, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -98,8 +98,4 @@ try {
   await stopProgram(host, display);
   fs.rmSync(home, { recursive: true, force: true });
 }
-if (failure) {
-  console.error(`designer-storage-bench: ${failure.message}`);
-  if (stderr) console.error(`the program's last messages:\n${stderr}`);
-  process.exit(1);
-}
+exitOnFailure('designer-storage-bench', failure, stderr);

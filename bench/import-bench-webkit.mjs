@@ -17,7 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, processTree, pssKib, statusKib, stopProgram } from './webkit/desktopProcesses.mjs';
+import { startDisplay, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -181,8 +181,4 @@ try {
   await stopProgram(host, display);
   fs.rmSync(home, { recursive: true, force: true });
 }
-if (failure) {
-  console.error(`import-bench-webkit: ${failure.message}`);
-  if (stderr) console.error(`the program's last messages:\n${stderr}`);
-  process.exit(1);
-}
+exitOnFailure('import-bench-webkit', failure, stderr);

@@ -68,3 +68,11 @@ export async function stopProgram(host, display) {
   display.process.removeAllListeners('exit');
   display.process.kill('SIGTERM');
 }
+
+// Ends a benchmark that failed, with the program's last messages to show why.
+export function exitOnFailure(benchName, failure, stderr) {
+  if (!failure) return;
+  console.error(`${benchName}: ${failure.message}`);
+  if (stderr) console.error(`the program's last messages:\n${stderr}`);
+  process.exit(1);
+}

@@ -305,17 +305,6 @@ Box card_box(const Raster& page, int dpi, int record, const Box& near) {
   return box;
 }
 
-// Runs a command and answers its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    while (std::size_t n = fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 TEST_F(Printing, APrintToAFileHoldsTheSheetsPages) {
   const fs::path pdf = home_ / "sheets.pdf";
   Program program(home_, write_probe("file", 11), {"PLIX_PRINT_TO_FILE=" + pdf.string()});

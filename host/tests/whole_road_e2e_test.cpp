@@ -35,22 +35,6 @@ constexpr int kDamagedPhoto = 11;  // "7B-12.jpg": not a picture
 const std::string kInbox = "Road Input";
 const std::string kWorkbook = "Class 7-B.xlsx";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a command and answers its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    while (std::size_t n = fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 std::string quoted(const fs::path& path) {
   return "'" + replaced(path.string(), "'", "'\\''") + "'";
 }
