@@ -29,6 +29,7 @@ import TemplatesBrowser from './TemplatesBrowser.jsx';
 import PngExportDialog from './PngExportDialog.jsx';
 import { handleCanvasPointer, handleCanvasPointerUp } from './windowPointer.js';
 import { attachDesignerKeys } from './designerKeys.js';
+import { endEraseStroke } from './eraserStroke.js';
 import { importTemplateFile } from './templateStorage.js';
 import './CardDesigner.css';
 
@@ -126,6 +127,11 @@ export default function CardDesigner({
   useEffect(() => {
     store.history.syncFromSavedDesign(savedDesign);
   }, [store, savedDesign]);
+
+  // A hidden designer gets no button release: its eraser stroke ends here.
+  useEffect(() => {
+    if (!isActive) endEraseStroke(store);
+  }, [store, isActive]);
 
   useEffect(() => {
     store.start();

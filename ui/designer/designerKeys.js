@@ -3,6 +3,7 @@
 // and nothing is being typed; a released arrow always ends its motion.
 import { gestureStateOf, isTyping } from './gestureState.js';
 import { ARROW_KEYS, nudgeSelection, releaseArrow, stopNudge } from './nudgeSelection.js';
+import { endEraseStroke } from './eraserStroke.js';
 
 function ctrlShortcut(store, event, key) {
   const { actions } = store;
@@ -83,8 +84,12 @@ export function handleDesignerKeyUp(store, event) {
 export function attachDesignerKeys(store, win = window) {
   const down = (event) => handleDesignerKeys(store, event);
   const up = (event) => handleDesignerKeyUp(store, event);
-  // No key release reaches a window without focus: the motion ends with the focus.
-  const blur = () => stopNudge(store);
+  // No key or button release reaches a window without focus: the motion and
+  // the eraser stroke end with the focus.
+  const blur = () => {
+    stopNudge(store);
+    endEraseStroke(store);
+  };
   win.addEventListener('keydown', down);
   win.addEventListener('keyup', up);
   win.addEventListener('blur', blur);
