@@ -166,7 +166,7 @@ test('on a turned, mirrored picture the brush erases where the pointer passes on
   await page.close();
 });
 
-test('an erased text keeps its wrapping and an erased QR code its modules', async () => {
+test('erased texts keep their wrapping and an erased QR code its modules', async () => {
   const { page, errors } = await openEraser(() => ({
     front: {
       bg: '#ffffff',
@@ -176,10 +176,12 @@ test('an erased text keeps its wrapping and an erased QR code its modules', asyn
           fontSize: 20, color: '#000000', fontFamily: 'DejaVu Sans', rotation: 0,
         },
         { id: 'code', type: 'qr', x: 250, y: 60, width: 120, height: 120, content: 'PLIX-4217', rotation: 0 },
+        // Reached by the same click as the first text: two captures at once.
+        { id: 'more', type: 'text', x: 150, y: 90, width: 90, height: 40, content: 'Echo', fontSize: 20, color: '#000000', rotation: 0 },
       ],
     },
   }));
-  // Each touched at a corner outside its ink.
+  // Each touched at a corner outside its ink; the first click reaches two texts.
   await erase(page, [138, 98]);
   await erase(page, [380, 190]);
   const words = await pictureOf(page, 'words');
@@ -194,6 +196,10 @@ test('an erased text keeps its wrapping and an erased QR code its modules', asyn
   expect(inkRows.some((y) => y < 24)).toBe(true);
   expect(inkRows.some((y) => y >= 26 && y < 48)).toBe(true);
   expect(inkRows.some((y) => y >= 50)).toBe(true);
+
+  const more = await pictureOf(page, 'more');
+  expect(more?.src.startsWith('data:image/png')).toBe(true);
+  expect(more.data.some((v, i) => i % 4 === 3 && v > 128)).toBe(true);
 
   const code = await pictureOf(page, 'code');
   savePicture(code, 'eraser-qr.png');

@@ -128,6 +128,15 @@ function drawPicture(ctx, el, img, w, h) {
   ctx.restore();
 }
 
+/** The card's own decoded picture of the element, when it shows `src` whole: no second decode at the press. */
+function shownPicture(viewNode, src) {
+  // Only the page's own pictures: one from another site is fetched anew with leave to read it back.
+  if (!src.startsWith('data:') && !src.startsWith('blob:')) return null;
+  const img = viewNode?.querySelector?.('img');
+  if (!img || img.getAttribute('src') !== src || !img.complete || !(img.naturalWidth > 0)) return null;
+  return img;
+}
+
 function directKind(el) {
   if (el.type === 'image' && !isImagePlaceholder(el) && isPictureAddress(el.content)) return 'picture';
   if (el.type === 'signature' && isSignaturePicture(el.content)) return 'picture';
@@ -160,8 +169,16 @@ function captureDocument() {
 
 const INHERITED = ['font-family', 'font-size', 'font-weight', 'font-style', 'line-height', 'color', 'letter-spacing'];
 
-/** The element's view copied into the capture document and captured at w × h, or null. */
-async function captureView(viewNode, w, h) {
+let captureQueue = Promise.resolve();
+
+/** The element's view copied into the capture document and captured at w × h; one capture at a time. */
+function captureView(viewNode, w, h) {
+  const run = captureQueue.then(() => captureViewNow(viewNode, w, h));
+  captureQueue = run.catch(() => {});
+  return run;
+}
+
+async function captureViewNow(viewNode, w, h) {
   const room = captureDocument();
   const holder = room.document.createElement('div');
   const seen = getComputedStyle(viewNode);
@@ -193,7 +210,7 @@ export async function rasterizeElement(element, ctx, width, height, { viewNode =
   const kind = directKind(el);
   try {
     if (kind === 'picture') {
-      const img = await loadPicture(el.content);
+      const img = shownPicture(viewNode, el.content) ?? await loadPicture(el.content);
       ctx.clearRect(0, 0, w, h);
       drawPicture(ctx, el, img, width, height);
     } else if (kind === 'box') {
