@@ -45,9 +45,6 @@ export function eraseStrokeSettled(store) {
   return finishing.get(store) ?? Promise.resolve();
 }
 
-/** True while a stroke is running. */
-export const isErasing = (store) => gestureStateOf(store).eraser !== null;
-
 function target(stroke, record, loader) {
   return {
     record, status: 'idle', surface: null, pending: [], touched: false, ready: null, loader,
@@ -135,10 +132,7 @@ export function moveEraseStroke(store, point) {
   if (stroke.background) addStamps(store, stroke, stroke.background, cardStampPoints(a, b, size));
 }
 
-async function finishStroke(store, stroke) {
-  const targets = [...stroke.entries, ...(stroke.background ? [stroke.background] : [])];
-  await Promise.all(targets.map((entry) => entry.ready).filter(Boolean));
-  const surfaces = targets.map((entry) => entry.surface).filter(Boolean);
+async function encodedPictures(stroke) {
   const pictures = new Map();
   for (const entry of stroke.entries) {
     if (!entry.touched || !entry.surface) continue;
@@ -157,19 +151,30 @@ async function finishStroke(store, stroke) {
       console.error('Eraser: the background could not be erased:', error);
     }
   }
-  const latest = store.getState()[faceKey(stroke.side)].elements;
-  let replaced = false;
-  const next = latest.map((el) => {
-    if (!pictures.has(el.id)) return el;
-    replaced = true;
-    return erasedElement(el, pictures.get(el.id));
-  });
-  if (replaced || background !== null) {
-    store.history.commit(next, background !== null ? erasedBackground(background) : undefined, stroke.side);
-  }
-  if (surfaces.length > 0) {
-    const shown = [...pictures.values(), ...(background !== null ? [background] : [])];
-    await stroke.painter.release(surfaces, shown);
+  return { pictures, background };
+}
+
+async function finishStroke(store, stroke) {
+  const targets = [...stroke.entries, ...(stroke.background ? [stroke.background] : [])];
+  await Promise.all(targets.map((entry) => entry.ready).filter(Boolean));
+  const surfaces = targets.map((entry) => entry.surface).filter(Boolean);
+  let shown = [];
+  try {
+    const { pictures, background } = await encodedPictures(stroke);
+    const latest = store.getState()[faceKey(stroke.side)].elements;
+    let replaced = false;
+    const next = latest.map((el) => {
+      if (!pictures.has(el.id)) return el;
+      replaced = true;
+      return erasedElement(el, pictures.get(el.id));
+    });
+    if (replaced || background !== null) {
+      store.history.commit(next, background !== null ? erasedBackground(background) : undefined, stroke.side);
+      shown = [...pictures.values(), ...(background !== null ? [background] : [])];
+    }
+  } finally {
+    // The working canvases go whatever happened: the card shows the design again.
+    if (surfaces.length > 0) await stroke.painter.release(surfaces, shown);
   }
 }
 
