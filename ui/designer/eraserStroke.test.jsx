@@ -161,6 +161,19 @@ describe('an eraser stroke', () => {
     expect(stamps.at(-1)).toMatchObject({ x: 40, y: 25 });
   });
 
+  test('a press on the eraser bar over an element changes the brush and erases nothing', async () => {
+    const painter = eraser(card([text]));
+    const over = { clientX: 60, clientY: 60, button: 0, buttons: 1 };
+    act(() => { fireEvent.mouseDown(d.button('Square Brush'), over); });
+    d.pointerMove(70, 60);
+    act(() => { fireEvent.mouseUp(window, { ...over, buttons: 0 }); fireEvent.click(d.button('Square Brush'), over); });
+    await d.settle();
+    expect(d.state().eraserShape).toBe('rect');
+    expect(painter.surfaces).toEqual([]);
+    expect(d.elements()).toEqual([text]);
+    expect(d.historyLength()).toBe(1);
+  });
+
   test('"outer" mode stamps keep what lies under them', async () => {
     const painter = eraser(card([text]));
     d.run((store) => store.setState({ eraseMode: 'outer' }));
