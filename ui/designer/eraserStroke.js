@@ -40,12 +40,12 @@ function painterOf(store) {
   return painters.get(store);
 }
 
-/** Resolves once the last stroke of the store has written its pictures (tests and benchmarks wait on it). */
+/** Resolves once the last stroke of the store has written its pictures and left the card. */
 export function eraseStrokeSettled(store) {
   return finishing.get(store) ?? Promise.resolve();
 }
 
-function target(stroke, record, loader) {
+function target(record, loader) {
   return {
     record, status: 'idle', surface: null, pending: [], touched: false, ready: null, loader,
   };
@@ -55,7 +55,7 @@ function latestRecord(store, side, id) {
   return store.getState()[faceKey(side)].elements.find((el) => el.id === id) ?? null;
 }
 
-function prepare(store, stroke, entry) {
+function prepare(stroke, entry) {
   entry.status = 'loading';
   // A stroke still writing its pictures goes first: this one starts from them.
   entry.ready = stroke.after
@@ -76,7 +76,7 @@ function prepare(store, stroke, entry) {
     });
 }
 
-function addStamps(store, stroke, entry, points) {
+function addStamps(stroke, entry, points) {
   if (points.length === 0 || entry.status === 'failed') return;
   if (entry.status === 'ready') {
     stroke.painter.stamp(entry.surface, points, stroke.brush);
@@ -84,7 +84,7 @@ function addStamps(store, stroke, entry, points) {
     return;
   }
   entry.pending.push(...points);
-  if (entry.status === 'idle') prepare(store, stroke, entry);
+  if (entry.status === 'idle') prepare(stroke, entry);
 }
 
 /** A press with the eraser tool at a design point: the stroke starts and the press itself is stamped. */
@@ -107,14 +107,14 @@ export function startEraseStroke(store, point) {
     entries: [],
     background: null,
   };
-  stroke.entries = face.elements.map((el) => target(stroke, el, () => {
+  stroke.entries = face.elements.map((el) => target(el, () => {
     // Drawn from the element as the card shows it now (a stroke before may have
     // just erased it), in the box it had at the press.
     const record = latestRecord(store, side, el.id) ?? el;
     return painter.prepareElement(record, Number(el.width) || 0, Number(el.height) || 0);
   }));
   if (face.bgImg) {
-    stroke.background = target(stroke, null, () => painter.prepareBackground(store.getState()[faceKey(side)], side, card));
+    stroke.background = target(null, () => painter.prepareBackground(store.getState()[faceKey(side)], side, card));
   }
   g.eraser = stroke;
   moveEraseStroke(store, point);
@@ -128,8 +128,8 @@ export function moveEraseStroke(store, point) {
   const b = { x: point.x, y: point.y };
   stroke.last = b;
   const { size } = stroke.brush;
-  for (const entry of stroke.entries) addStamps(store, stroke, entry, elementStampPoints(entry.record, a, b, size));
-  if (stroke.background) addStamps(store, stroke, stroke.background, cardStampPoints(a, b, size));
+  for (const entry of stroke.entries) addStamps(stroke, entry, elementStampPoints(entry.record, a, b, size));
+  if (stroke.background) addStamps(stroke, stroke.background, cardStampPoints(a, b, size));
 }
 
 async function encodedPictures(stroke) {
