@@ -174,6 +174,15 @@ describe('an eraser stroke', () => {
     expect(d.historyLength()).toBe(1);
   });
 
+  test('a press with the eraser selects no text: its default is suppressed', async () => {
+    eraser(card([text]));
+    let allowed;
+    act(() => { allowed = fireEvent.mouseDown(d.container.querySelector('.card-studio-canvas'), { clientX: 60, clientY: 60, button: 0, buttons: 1 }); });
+    d.pointerUp(60, 60);
+    await d.settle();
+    expect(allowed).toBe(false);
+  });
+
   test('"outer" mode stamps keep what lies under them', async () => {
     const painter = eraser(card([text]));
     d.run((store) => store.setState({ eraseMode: 'outer' }));

@@ -19,7 +19,10 @@ export function createWorkspaceHandlers(store) {
       if (s.isPanning || event.button !== 0 || s.currentTool !== 'erase') return;
       if (event.target?.closest?.(NO_STROKE_AREAS)) return;
       const point = designPoint(event, s.zoom);
-      if (point) startEraseStroke(store, point, event);
+      if (!point) return;
+      // The stroke's drag selects no text of the card or the page.
+      event.preventDefault();
+      startEraseStroke(store, point, event);
     },
     /** A click on the bare workspace or card empties the selection and closes the add menus. */
     onClick(event) {
