@@ -269,6 +269,49 @@ test('a "contain" background is erased where the brush went and does not move; o
   await page.close();
 });
 
+test('an element touched at its corner keeps everything else the card showed of it', async () => {
+  const { page, errors } = await openEraser(() => ({
+    front: {
+      bg: '#eeeeee',
+      elements: [
+        { id: 'round', type: 'shape', shapeType: 'rect', borderRadius: 20, x: 10, y: 10, width: 100, height: 60, color: 'linear-gradient(90deg, #ff0000, #0000ff)' },
+        { id: 'heart', type: 'shape', shapeType: 'heart', x: 130, y: 10, width: 80, height: 80, color: 'radial-gradient(circle, #ffff00, #ff00ff)' },
+        { id: 'photo', type: 'photo', photoShape: 'circle', x: 10, y: 110, width: 100, height: 100, content: 'PHOTO', photoBorderWidth: 4, photoBorderColor: '#ff0000' },
+        { id: 'bars', type: 'barcode', x: 150, y: 120, width: 150, height: 60, content: '12345678' },
+      ],
+    },
+  }));
+  await page.mouse.move(0, 0);
+  const before = await cardPixels(page);
+  const corners = [[108, 68], [208, 88], [108, 208], [298, 178]];
+  for (const corner of corners) await erase(page, corner);
+  await page.mouse.move(0, 0);
+  await page.waitForTimeout(100);
+  const after = await cardPixels(page);
+  fs.writeFileSync(artifactPath('eraser-corners.png'), await page.locator('.card-studio-canvas').screenshot());
+  const kinds = await page.locator('.card-studio-canvas [data-el-content]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-el-content')));
+  expect(kinds).toEqual(['image', 'image', 'image', 'image']);
+  const boxes = { round: [10, 10, 100, 60], heart: [130, 10, 80, 80], photo: [10, 110, 100, 100], bars: [150, 120, 150, 60] };
+  const changed = {};
+  for (const [id, [bx, by, bw, bh]] of Object.entries(boxes)) {
+    let count = 0;
+    for (let y = by; y < by + bh; y += 1) {
+      for (let x = bx; x < bx + bw; x += 1) {
+        if (corners.some(([cx, cy]) => (x - cx) ** 2 + (y - cy) ** 2 <= 17 * 17)) continue;
+        const a = pixel(before, x, y);
+        const b = pixel(after, x, y);
+        if (a.some((v, k) => Math.abs(v - b[k]) > 48)) count += 1;
+      }
+    }
+    changed[id] = count;
+  }
+  // Only edge pixels smoothed a little differently may differ (a shaped photo's frame
+  // outline cut again along the frame's edge changed about 120).
+  for (const count of Object.values(changed)) expect(count, JSON.stringify(changed)).toBeLessThan(50);
+  expect(errors).toEqual([]);
+  await page.close();
+});
+
 test('a stroke over the bare card writes no history entry', async () => {
   const { page, errors } = await openEraser(solidRed);
   await erase(page, [350, 220], [380, 230]);

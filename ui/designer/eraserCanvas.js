@@ -13,7 +13,7 @@ import {
   isImagePlaceholder, isSignaturePicture, numberOrDefault, shapeStyle,
 } from '../model/cardElement.js';
 import { isGradient } from '../model/colors.js';
-import { shapeOutlinePoints, curvedPolygonPath, roundedPolygonPath } from '../model/shapeGeometry.js';
+import { curvedPolygonPath, roundedPolygonPath } from '../model/shapeGeometry.js';
 import { backgroundPlacement } from './eraserPath.js';
 
 export const SOFT_EDGE_STOPS = Object.freeze([[0, 'rgba(0,0,0,1)'], [0.65, 'rgba(0,0,0,0.85)'], [1, 'rgba(0,0,0,0)']]);
@@ -81,34 +81,13 @@ function roundedBox(ctx, w, h, radius) {
   else ctx.rect(0, 0, w, h);
 }
 
-/** The element's outline cut as the view cuts its content (reshaped outlines, shaped photo frames), or null. */
-function outlineClip(el, w, h) {
-  if (el.type === 'photo' && typeof el.photoShape === 'string' && el.photoShape !== '' && el.photoShape !== 'rect') {
-    const m = Math.min(w, h);
-    const left = (w - m) / 2;
-    const top = (h - m) / 2;
-    const path = new Path2D();
-    if (el.photoShape === 'circle' || el.photoShape === 'oval') {
-      path.ellipse(left + m / 2, top + m / 2, m / 2, m / 2, 0, 0, Math.PI * 2);
-      return path;
-    }
-    const points = shapeOutlinePoints(el.photoShape, true);
-    if (points.length === 0) return null;
-    points.forEach((p, i) => {
-      const x = left + (p.x / 100) * m;
-      const y = top + (p.y / 100) * m;
-      if (i === 0) path.moveTo(x, y); else path.lineTo(x, y);
-    });
-    path.closePath();
-    return path;
-  }
-  if (Array.isArray(el.points) && el.points.length > 0) {
-    const radius = numberOrDefault(el.cornerRadius, 0, true);
-    return new Path2D(radius > 0
-      ? roundedPolygonPath(el.points, radius, el.width, el.height)
-      : curvedPolygonPath(el.points, el.curves, el.width, el.height));
-  }
-  return null;
+/** A reshaped outline (points and curves), as the view cuts the element's content by it, or null. */
+function outlineClip(el) {
+  if (!(Array.isArray(el.points) && el.points.length > 0)) return null;
+  const radius = numberOrDefault(el.cornerRadius, 0, true);
+  return new Path2D(radius > 0
+    ? roundedPolygonPath(el.points, radius, el.width, el.height)
+    : curvedPolygonPath(el.points, el.curves, el.width, el.height));
 }
 
 function drawPicture(ctx, el, img, w, h) {
@@ -236,7 +215,9 @@ export async function rasterizeElement(element, ctx, width, height, { viewNode =
   } catch {
     return false;
   }
-  const clip = outlineClip(el, width, height);
+  // A capture is cut by the view's own clip path already (a shaped photo's frame
+  // outline stays whole); a picture drawn here is cut by the element's outline.
+  const clip = kind === 'picture' ? outlineClip(el) : null;
   if (clip) {
     ctx.save();
     ctx.globalCompositeOperation = 'destination-in';
