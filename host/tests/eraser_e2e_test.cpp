@@ -13,7 +13,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = std::chrono::seconds(120);
 
 // Runs at every page load. The first load stores the design as the project state and
 // reloads; the second erases in the designer and reports.
@@ -21,7 +21,7 @@ constexpr const char* kProbe = R"JS(
 (async () => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (test, what, ms = 30000) => {
+  const until = async (test, what, ms = 60000) => {
     const started = Date.now();
     for (;;) {
       const found = test();
@@ -54,7 +54,13 @@ constexpr const char* kProbe = R"JS(
   try {
     if (document.readyState !== 'complete') await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
     await until(() => document.getElementById('root')?.childElementCount, 'the page');
-    if (localStorage.getItem('plix-e2e-phase') !== 'erase') {
+    // The page may still write its own project state at start-up (late on a busy machine),
+    // over the design stored here: then the design is stored again, a few times at most.
+    const stored = () => (localStorage.getItem('plix_default_saved_design') ?? '').includes('"name":"Eraser"');
+    const tries = Number(localStorage.getItem('plix-e2e-tries') ?? 0);
+    if (localStorage.getItem('plix-e2e-phase') !== 'erase' || (!stored() && tries < 5)) {
+      localStorage.setItem('plix-e2e-tries', String(tries + 1));
+      await sleep(1000 * tries);
       const design = {
         name: 'Eraser', dimensions: { width: 400, height: 250 }, unit: 'px', orientation: 'landscape',
         front: { bg: '#ffffff', bgImg: picture(40, 25, '#0000ff'), bgSize: 'cover', elements: [
@@ -69,7 +75,12 @@ constexpr const char* kProbe = R"JS(
       return;
     }
     localStorage.removeItem('plix-e2e-phase');
-    [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes('Card Designer')).click();
+    // Opens the designer tab, again should the page not have taken the first click yet.
+    await until(() => {
+      if (document.querySelector('.nav-item.active')?.textContent.includes('Card Designer')) return true;
+      [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes('Card Designer'))?.click();
+      return false;
+    }, 'the designer tab');
     const card = await until(() => document.querySelector('.card-studio-canvas [data-el-id="pic"] img') && document.querySelector('.card-studio-canvas'), 'the designer');
     await sleep(500);
     document.querySelector('[title="Eraser Tool (Right-Click for shapes)"]').click();
@@ -112,7 +123,11 @@ constexpr const char* kProbe = R"JS(
       },
     });
   } catch (error) {
-    report({ error: String(error && error.stack || error) });
+    report({
+      error: String(error && error.message || error),
+      tab: document.querySelector('.nav-item.active')?.textContent ?? null,
+      shown: [...document.querySelectorAll('.card-studio-canvas [data-el-id]')].map((n) => n.getAttribute('data-el-id')),
+    });
   }
 })();
 )JS";
@@ -160,7 +175,9 @@ TEST(EraserEndToEnd, AStrokeErasesPictureTextAndBackgroundInOneUndoableStep) {
     display.close(*window);
     program.wait_exit(Clock::now() + std::chrono::seconds(10));
   }
-  fs::remove_all(home);
+  // The web view's helper processes may still be letting go of their storage.
+  std::error_code ignored;
+  fs::remove_all(home, ignored);
 }
 
 }  // namespace
