@@ -64,4 +64,3 @@ export const opener = guarded(loadOpener, 'opener', ['openUrl', 'openPath', 'rev
 
 export const shell = guarded(loadShell, 'shell', ['execute']);
 
-export { hostFramePrint, watchPrintEnd } from './printing.js';

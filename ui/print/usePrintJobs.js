@@ -3,7 +3,7 @@
 // document, waiting for its images and style sheets, the dialog) is react-to-print's.
 import { useRef } from 'react';
 import { useReactToPrint } from 'react-to-print';
-import { hostFramePrint, watchPrintEnd } from '../platform/index.js';
+import { hostFramePrint, watchPrintEnd } from '../platform/printing.js';
 import { printDocumentTitle } from './printPageStyle.js';
 
 // A job whose action runs once its print is over: in the desktop program the page's print can
