@@ -128,6 +128,22 @@ function directKind(el) {
 
 let captureRoom = null;
 
+/**
+ * A rule's text with its relative url(…) made absolute against its own sheet: copied into the
+ * capture document, a font file named beside the sheet would otherwise be looked for beside the
+ * page, and the text drawn in a fallback font.
+ */
+export function withAbsoluteUrls(cssText, base) {
+  return cssText.replace(/url\((['"]?)([^'")]+)\1\)/g, (whole, quote, url) => {
+    if (/^(data|blob):/i.test(url)) return whole;
+    try {
+      return `url("${new URL(url, base).href}")`;
+    } catch {
+      return whole;
+    }
+  });
+}
+
 /** The capture document the eraser copies element views into, with the page's styles. */
 function captureDocument() {
   if (captureRoom && captureRoom.frame.isConnected) return captureRoom;
@@ -135,7 +151,8 @@ function captureDocument() {
   const rules = [];
   for (const sheet of document.styleSheets) {
     try {
-      for (const rule of sheet.cssRules) rules.push(rule.cssText);
+      const base = sheet.href ?? document.baseURI;
+      for (const rule of sheet.cssRules) rules.push(withAbsoluteUrls(rule.cssText, base));
     } catch {
       // A sheet from another origin cannot be read: its rules stay out.
     }
@@ -170,6 +187,8 @@ async function captureViewNow(viewNode, w, h) {
   room.container.replaceChildren(holder);
   try {
     await imagesSettled(holder);
+    void holder.offsetWidth; // lays the copy out, so the fonts it uses start loading
+    await room.document.fonts?.ready;
     return await captureNodeToCanvas(holder, { scale: 1, backgroundColor: null, width: w, height: h });
   } finally {
     holder.remove();
