@@ -1,7 +1,7 @@
 // The card designer in Chromium: what jsdom cannot show — snapping drags and
 // resizes on the laid-out canvas at two zooms, and the pixels of a layer merge.
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import { artifactPath, launchBrowser, startServer, keepOffline } from './harness.js';
 
 let server;
 let browser;
@@ -9,10 +9,7 @@ let browser;
 beforeAll(async () => {
   server = await startServer();
   browser = await launchBrowser();
-  await browser.context.route(
-    (url) => url.hostname !== '127.0.0.1',
-    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
-  );
+  await keepOffline(browser.context);
 });
 
 afterAll(async () => {

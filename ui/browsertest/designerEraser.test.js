@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import jsQR from 'jsqr';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import { artifactPath, launchBrowser, startServer, keepOffline } from './harness.js';
 
 let server;
 let browser;
@@ -11,10 +11,7 @@ let browser;
 beforeAll(async () => {
   server = await startServer();
   browser = await launchBrowser();
-  await browser.context.route(
-    (url) => url.hostname !== '127.0.0.1',
-    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
-  );
+  await keepOffline(browser.context);
 });
 
 afterAll(async () => {

@@ -1,7 +1,7 @@
 // The designer's right-hand panels in Chromium: the three panels as drawn, and
 // a background placement edit reaching the laid-out card.
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import { artifactPath, launchBrowser, startServer, keepOffline } from './harness.js';
 
 let server;
 let browser;
@@ -9,10 +9,7 @@ let browser;
 beforeAll(async () => {
   server = await startServer();
   browser = await launchBrowser();
-  await browser.context.route(
-    (url) => url.hostname !== '127.0.0.1',
-    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
-  );
+  await keepOffline(browser.context);
 });
 
 afterAll(async () => {

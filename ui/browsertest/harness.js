@@ -65,6 +65,14 @@ export async function launchBrowser() {
   };
 }
 
+/** Answers every request for another host with an empty text, so a page never waits on the network. */
+export function keepOffline(context) {
+  return context.route(
+    (url) => url.hostname !== '127.0.0.1',
+    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
+  );
+}
+
 export function artifactPath(name) {
   fs.mkdirSync(artifactDir, { recursive: true });
   return path.join(artifactDir, name);

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
-  artifactPath, inkOf, launchBrowser, startServer, textPlace,
+  artifactPath, inkOf, keepOffline, launchBrowser, startServer, textPlace,
 } from './harness.js';
 
 const TAB_LABELS = ['Dashboard', 'Manage Folders', 'Card Designer', 'Import Data', 'Bulk Generate', 'Print Center', 'Settings'];
@@ -13,10 +13,7 @@ beforeAll(async () => {
   browser = await launchBrowser();
   // Off the network: web fonts and the maker's servers answer with nothing, as when offline
   // but without the browser's own console noise about failed requests.
-  await browser.context.route(
-    (url) => url.hostname !== '127.0.0.1',
-    (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: '' }),
-  );
+  await keepOffline(browser.context);
 });
 
 afterAll(async () => {
