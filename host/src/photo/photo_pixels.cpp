@@ -1,0 +1,420 @@
+#include "photo/photo_pixels.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace plix::photo {
+namespace {
+
+constexpr unsigned kApp1 = 0xE1;
+constexpr unsigned kStartOfScan = 0xDA;
+constexpr unsigned kEndOfImage = 0xD9;
+constexpr std::uint16_t kOrientationTag = 0x0112;
+constexpr std::uint16_t kShortType = 3;
+// What rounding in the page's arithmetic may leave of a box beyond the picture's edge.
+constexpr double kEdgeSlack = 0.01;
+
+std::uint8_t byte_at(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint8_t>(bytes[at]);
+}
+
+// The orientation tag of IFD0 in an EXIF block's TIFF data; 0 when there is none.
+int tiff_orientation(std::string_view tiff) {
+  if (tiff.size() < 8) return 0;
+  bool little = tiff[0] == 'I' && tiff[1] == 'I';
+  if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 0;
+  auto u16 = [&](std::size_t at) -> std::uint32_t {
+    std::uint32_t a = byte_at(tiff, at), b = byte_at(tiff, at + 1);
+    return little ? a | b << 8 : a << 8 | b;
+  };
+  auto u32 = [&](std::size_t at) -> std::uint32_t {
+    return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+  };
+  if (u16(2) != 42) return 0;
+  std::size_t ifd = u32(4);
+  if (ifd + 2 > tiff.size()) return 0;
+  std::size_t entries = u16(ifd);
+  for (std::size_t k = 0; k < entries; ++k) {
+    std::size_t entry = ifd + 2 + 12 * k;
+    if (entry + 12 > tiff.size()) return 0;
+    if (u16(entry) != kOrientationTag) continue;
+    if (u16(entry + 2) != kShortType || u32(entry + 4) < 1) return 0;
+    std::uint32_t value = u16(entry + 8);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 0;
+  }
+  return 0;
+}
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// the call that started the work, with the library's own text of the fault.
+struct JpegFault {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+  std::array<char, JMSG_LENGTH_MAX> text{};
+};
+
+void jump_back(j_common_ptr codec) {
+  auto* fault = reinterpret_cast<JpegFault*>(codec->err);
+  codec->err->format_message(codec, fault->text.data());
+  std::longjmp(fault->back, 1);
+}
+
+// Warnings (a damaged stretch of data, a file cut short) are not failures: the picture is
+// shown as far as it goes, as the web view does.
+void ignore_warning(j_common_ptr, int) {}
+
+void install_fault_handler(JpegFault& fault) {
+  jpeg_std_error(&fault.manager);
+  fault.manager.error_exit = jump_back;
+  fault.manager.emit_message = ignore_warning;
+}
+
+// A point of the shown picture in the stored picture's pixels (both `width` by `height` as
+// stored), for EXIF `orientation`.
+std::pair<double, double> stored_point(double x, double y, int orientation, int width,
+                                       int height) {
+  switch (orientation) {
+    case 2: return {width - x, y};
+    case 3: return {width - x, height - y};
+    case 4: return {x, height - y};
+    case 5: return {y, x};
+    case 6: return {y, height - x};
+    case 7: return {width - y, height - x};
+    case 8: return {width - y, x};
+    default: return {x, y};
+  }
+}
+
+bool turned(int orientation) { return orientation >= 5; }
+
+// For one axis of a resampling: which source pixels, with which weights, make each output
+// pixel. Shrinking averages the source pixels an output pixel covers, each by the share it
+// covers; enlarging interpolates between the two nearest source pixels.
+struct AxisTaps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<std::size_t> offset;
+  std::vector<float> weight;
+};
+
+AxisTaps axis_taps(int out_size, double start, double length, int source_size) {
+  AxisTaps taps;
+  const double step = length / out_size;
+  std::vector<double> local;
+  for (int i = 0; i < out_size; ++i) {
+    std::vector<std::pair<int, double>> raw;
+    if (step >= 1.0) {
+      double from = start + i * step;
+      double to = from + step;
+      for (int j = static_cast<int>(std::floor(from)); j < static_cast<int>(std::ceil(to)); ++j) {
+        double share = std::min(to, j + 1.0) - std::max(from, static_cast<double>(j));
+        if (share > 0) raw.emplace_back(j, share);
+      }
+    } else {
+      double centre = start + (i + 0.5) * step - 0.5;
+      int j = static_cast<int>(std::floor(centre));
+      double t = centre - j;
+      raw.emplace_back(j, 1.0 - t);
+      raw.emplace_back(j + 1, t);
+    }
+    // Beyond the edge the edge pixel stands in.
+    int low = source_size, high = -1;
+    for (auto& [j, share] : raw) {
+      j = std::clamp(j, 0, source_size - 1);
+      low = std::min(low, j);
+      high = std::max(high, j);
+    }
+    local.assign(static_cast<std::size_t>(high - low + 1), 0.0);
+    double sum = 0;
+    for (const auto& [j, share] : raw) {
+      local[static_cast<std::size_t>(j - low)] += share;
+      sum += share;
+    }
+    taps.first.push_back(low);
+    taps.count.push_back(high - low + 1);
+    taps.offset.push_back(taps.weight.size());
+    for (double share : local) taps.weight.push_back(static_cast<float>(share / sum));
+  }
+  return taps;
+}
+
+// One decode of a stored picture's rows and columns around `box` (stored pixels) at a scale
+// of `eighths`/8. Only libjpeg's calls stand between its setjmp and the jump back.
+struct RegionRead {
+  int eighths;
+  Box box;
+  int stored_width;
+  int stored_height;
+  // What the decode gave: the pixels, the scale in each direction, where they start.
+  Picture region;
+  double kx = 1;
+  double ky = 1;
+  int column = 0;
+  int top = 0;
+};
+
+bool read_region(std::string_view jpeg, RegionRead& read, std::string& error) {
+  jpeg_decompress_struct codec{};
+  JpegFault fault;
+  install_fault_handler(fault);
+  codec.err = &fault.manager;
+  if (setjmp(fault.back)) {
+    jpeg_destroy_decompress(&codec);
+    error = std::string("the photo could not be decoded: ") + fault.text.data();
+    return false;
+  }
+  jpeg_create_decompress(&codec);
+  jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(jpeg.data()),
+               static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&codec, TRUE);
+  codec.scale_num = static_cast<unsigned>(read.eighths);
+  codec.scale_denom = 8;
+  codec.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&codec);
+  const int scaled_width = static_cast<int>(codec.output_width);
+  const int scaled_height = static_cast<int>(codec.output_height);
+  read.kx = static_cast<double>(scaled_width) / read.stored_width;
+  read.ky = static_cast<double>(scaled_height) / read.stored_height;
+  // The rows and columns the resampling reads, with a pixel or two around for its taps.
+  const Box& box = read.box;
+  read.top = std::clamp(static_cast<int>(std::floor(box.y * read.ky)) - 2, 0, scaled_height - 1);
+  const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * read.ky)) + 2,
+                                read.top + 1, scaled_height);
+  const int left = std::clamp(static_cast<int>(std::floor(box.x * read.kx)) - 2, 0, scaled_width - 1);
+  const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * read.kx)) + 2,
+                               left + 1, scaled_width);
+  JDIMENSION column = static_cast<JDIMENSION>(left);
+  JDIMENSION columns = static_cast<JDIMENSION>(right - left);
+  // Narrowed to whole blocks by libjpeg: `column` may move left, `columns` grow.
+  if (columns < codec.output_width) jpeg_crop_scanline(&codec, &column, &columns);
+  read.column = static_cast<int>(column);
+  if (read.top > 0) jpeg_skip_scanlines(&codec, static_cast<JDIMENSION>(read.top));
+  Picture& region = read.region;
+  region.width = static_cast<int>(codec.output_width);
+  region.height = bottom - read.top;
+  region.rgb.resize(static_cast<std::size_t>(region.width) * region.height * 3);
+  while (static_cast<int>(codec.output_scanline) < bottom) {
+    JSAMPROW row = region.rgb.data() + static_cast<std::size_t>(static_cast<int>(codec.output_scanline) - read.top) *
+                                           region.width * 3;
+    jpeg_read_scanlines(&codec, &row, 1);
+  }
+  // The rows below the box are not needed.
+  jpeg_abort_decompress(&codec);
+  jpeg_destroy_decompress(&codec);
+  return true;
+}
+
+}  // namespace
+
+int exif_orientation(std::string_view jpeg) {
+  if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) return 1;
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && byte_at(jpeg, at) == 0xFF) {
+    unsigned marker = byte_at(jpeg, at + 1);
+    if (marker == 0xFF) {
+      at += 1;  // a fill byte
+      continue;
+    }
+    if (marker == kStartOfScan || marker == kEndOfImage) break;
+    std::size_t length = static_cast<std::size_t>(byte_at(jpeg, at + 2)) << 8 | byte_at(jpeg, at + 3);
+    if (length < 2 || at + 2 + length > jpeg.size()) break;
+    constexpr std::string_view kExifMark("Exif\0\0", 6);
+    if (marker == kApp1 && length >= 2 + kExifMark.size() &&
+        jpeg.substr(at + 4, kExifMark.size()) == kExifMark) {
+      int found = tiff_orientation(jpeg.substr(at + 4 + kExifMark.size(), length - 2 - kExifMark.size()));
+      if (found != 0) return found;
+    }
+    at += 2 + length;
+  }
+  return 1;
+}
+
+Result<PhotoHeader> read_header(std::string_view jpeg) {
+  using Out = Result<PhotoHeader>;
+  if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) {
+    return Out::failure("the photo is not a JPEG");
+  }
+  jpeg_decompress_struct codec{};
+  JpegFault fault;
+  install_fault_handler(fault);
+  codec.err = &fault.manager;
+  if (setjmp(fault.back)) {
+    jpeg_destroy_decompress(&codec);
+    return Out::failure(std::string("the photo could not be read: ") + fault.text.data());
+  }
+  jpeg_create_decompress(&codec);
+  jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(jpeg.data()),
+               static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&codec, TRUE);
+  int width = static_cast<int>(codec.image_width);
+  int height = static_cast<int>(codec.image_height);
+  jpeg_destroy_decompress(&codec);
+  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
+      static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+    return Out::failure("the photo is too large: " + std::to_string(width) + "x" +
+                        std::to_string(height) + " pixels");
+  }
+  int orientation = exif_orientation(jpeg);
+  if (turned(orientation)) std::swap(width, height);
+  return PhotoHeader{width, height, orientation};
+}
+
+Picture resample(const Picture& source, const Box& box, int width, int height) {
+  AxisTaps across = axis_taps(width, box.x, box.width, source.width);
+  AxisTaps down = axis_taps(height, box.y, box.height, source.height);
+  int first_row = *std::min_element(down.first.begin(), down.first.end());
+  int last_row = 0;
+  for (int i = 0; i < height; ++i) last_row = std::max(last_row, down.first[i] + down.count[i] - 1);
+
+  // Across first, for the source rows the output needs.
+  const std::size_t row_floats = static_cast<std::size_t>(width) * 3;
+  std::vector<float> rows(static_cast<std::size_t>(last_row - first_row + 1) * row_floats);
+  for (int y = first_row; y <= last_row; ++y) {
+    const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(y) * source.width * 3;
+    float* out = rows.data() + static_cast<std::size_t>(y - first_row) * row_floats;
+    for (int x = 0; x < width; ++x) {
+      const float* w = across.weight.data() + across.offset[x];
+      const std::uint8_t* p = in + static_cast<std::size_t>(across.first[x]) * 3;
+      float r = 0, g = 0, b = 0;
+      for (int k = 0; k < across.count[x]; ++k, p += 3) {
+        r += w[k] * p[0];
+        g += w[k] * p[1];
+        b += w[k] * p[2];
+      }
+      out[x * 3] = r;
+      out[x * 3 + 1] = g;
+      out[x * 3 + 2] = b;
+    }
+  }
+
+  Picture result{width, height, std::vector<std::uint8_t>(row_floats * height)};
+  std::vector<float> sum(row_floats);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    const float* w = down.weight.data() + down.offset[y];
+    for (int k = 0; k < down.count[y]; ++k) {
+      const float* row = rows.data() + static_cast<std::size_t>(down.first[y] + k - first_row) * row_floats;
+      for (std::size_t i = 0; i < row_floats; ++i) sum[i] += w[k] * row[i];
+    }
+    std::uint8_t* out = result.rgb.data() + static_cast<std::size_t>(y) * row_floats;
+    for (std::size_t i = 0; i < row_floats; ++i) {
+      out[i] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[i]), 0L, 255L));
+    }
+  }
+  return result;
+}
+
+Picture oriented(const Picture& stored, int orientation) {
+  if (orientation < 2 || orientation > 8) return stored;
+  const int w = stored.width;
+  const int h = stored.height;
+  Picture shown;
+  shown.width = turned(orientation) ? h : w;
+  shown.height = turned(orientation) ? w : h;
+  shown.rgb.resize(stored.rgb.size());
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+        case 8: sx = w - 1 - y; sy = x; break;
+        default: break;
+      }
+      std::memcpy(&shown.rgb[(static_cast<std::size_t>(y) * shown.width + x) * 3],
+                  &stored.rgb[(static_cast<std::size_t>(sy) * w + sx) * 3], 3);
+    }
+  }
+  return shown;
+}
+
+Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int height) {
+  using Out = Result<Picture>;
+  if (width < 1 || height < 1 || width > kMaxOutputSide || height > kMaxOutputSide) {
+    return Out::failure("invalid output size " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  auto header = read_header(jpeg);
+  if (!header) return Out::failure(header.error());
+  const PhotoHeader shown = header.value();
+  const bool finite = std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
+                      std::isfinite(box.height);
+  if (!finite || box.width <= 0 || box.height <= 0 || box.x < -kEdgeSlack || box.y < -kEdgeSlack ||
+      box.x + box.width > shown.width + kEdgeSlack || box.y + box.height > shown.height + kEdgeSlack) {
+    return Out::failure("the box is not inside the " + std::to_string(shown.width) + "x" +
+                        std::to_string(shown.height) + " photo");
+  }
+  const int orientation = shown.orientation;
+  const int stored_width = turned(orientation) ? shown.height : shown.width;
+  const int stored_height = turned(orientation) ? shown.width : shown.height;
+  // The box in the stored picture: the bounds of its mapped corners.
+  auto [ax, ay] = stored_point(box.x, box.y, orientation, stored_width, stored_height);
+  auto [bx, by] = stored_point(box.x + box.width, box.y + box.height, orientation, stored_width,
+                               stored_height);
+  Box stored{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+  const int out_width = turned(orientation) ? height : width;
+  const int out_height = turned(orientation) ? width : height;
+  // The smallest of libjpeg's scales (n/8) at which the box still has the output's pixels.
+  int eighths = 1;
+  while (eighths < 8 && (stored.width * eighths / 8 < out_width || stored.height * eighths / 8 < out_height)) {
+    ++eighths;
+  }
+
+  RegionRead read{eighths, stored, stored_width, stored_height, {}};
+  if (std::string error; !read_region(jpeg, read, error)) return Out::failure(error);
+  Box local{stored.x * read.kx - read.column, stored.y * read.ky - read.top,
+            stored.width * read.kx, stored.height * read.ky};
+  return oriented(resample(read.region, local, out_width, out_height), orientation);
+}
+
+Result<std::string> encode_jpeg(const Picture& picture, int quality) {
+  using Out = Result<std::string>;
+  if (picture.width < 1 || picture.height < 1 ||
+      picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {
+    return Out::failure("the picture to encode is empty or damaged");
+  }
+  jpeg_compress_struct codec{};
+  JpegFault fault;
+  install_fault_handler(fault);
+  codec.err = &fault.manager;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  if (setjmp(fault.back)) {
+    jpeg_destroy_compress(&codec);
+    std::free(buffer);
+    return Out::failure(std::string("the photo could not be encoded: ") + fault.text.data());
+  }
+  jpeg_create_compress(&codec);
+  jpeg_mem_dest(&codec, &buffer, &size);
+  codec.image_width = static_cast<JDIMENSION>(picture.width);
+  codec.image_height = static_cast<JDIMENSION>(picture.height);
+  codec.input_components = 3;
+  codec.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&codec);
+  jpeg_set_quality(&codec, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(&codec, TRUE);
+  while (codec.next_scanline < codec.image_height) {
+    auto* row = const_cast<JSAMPROW>(picture.rgb.data() +
+                                     static_cast<std::size_t>(codec.next_scanline) * picture.width * 3);
+    jpeg_write_scanlines(&codec, &row, 1);
+  }
+  jpeg_finish_compress(&codec);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&codec);
+  std::free(buffer);
+  return out;
+}
+
+}  // namespace plix::photo
