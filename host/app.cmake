@@ -48,9 +48,18 @@ target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKIT
 add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)
 target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
 
+# The photo import's pixel work (decode, crop, resample, encode) with libjpeg-turbo.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+add_library(plix_photo STATIC ${PLIX_HOST_DIR}/src/photo/photo_pixels.cpp ${PLIX_HOST_DIR}/src/photo/photo_import.cpp)
+target_include_directories(plix_photo PUBLIC ${PLIX_HOST_DIR}/src)
+target_link_libraries(plix_photo PUBLIC nlohmann_json::nlohmann_json PRIVATE plix_plugins PkgConfig::LIBJPEG)
+add_executable(plix_photo_test ${PLIX_HOST_DIR}/src/photo/photo_pixels_test.cpp ${PLIX_HOST_DIR}/src/photo/photo_import_test.cpp)
+target_link_libraries(plix_photo_test PRIVATE plix_photo GTest::gtest_main)
+gtest_discover_tests(plix_photo_test)
+
 # The platform plug-ins behind the access grants.
 add_library(plix_host_plugins STATIC ${PLIX_HOST_DIR}/src/host_plugins.cpp)
-target_link_libraries(plix_host_plugins PUBLIC plix_shell plix_plugins)
+target_link_libraries(plix_host_plugins PUBLIC plix_shell plix_plugins plix_photo)
 
 add_library(plix_host STATIC ${PLIX_HOST_DIR}/src/lib.cpp ${PLIX_HOST_DIR}/src/startup_thread.cpp)
 target_link_libraries(plix_host PUBLIC plix_dispatch plix_host_plugins plix_shell_gtk plix_embedded_ui)

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <semaphore>
+#include <thread>
 #include <utility>
 
 #include "acl/grants.hpp"
+#include "photo/held_photos.hpp"
+#include "photo/photo_import.hpp"
 #include "plugins/args.hpp"
 #include "plugins/dialog_picks.hpp"
 #include "plugins/fs_plugin.hpp"
@@ -182,6 +186,85 @@ class FsPlugin final : public TablePlugin {
   std::shared_ptr<const PlatformServices> services_;
 };
 
+// The photo import's pixel work, on the host's threads rather than the web view's: `open`
+// takes a dropped photo's bytes by transfer (as a file write does) and answers its small
+// picture for the page's face finder while holding the photo; `crop` resamples the box the
+// page chose, writes the card photo where a file write may go, and answers the gallery's
+// thumbnail; `release` gives up a photo the page will not crop. At most one photo a core is
+// decoded at a time; the others wait their turn.
+class PhotoPlugin final : public shell::Plugin {
+ public:
+  explicit PhotoPlugin(std::shared_ptr<const PlatformServices> services)
+      : services_(std::move(services)) {}
+
+  std::string_view name() const override { return "photo"; }
+
+  Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
+    using Out = Result<json>;
+    auto granted = services_->authority().check(operation_name("photo", op), site_of(ctx));
+    if (!granted) return Out::failure(granted.error());
+    if (op == "open") return promise_open(args);
+    if (op == "release") return photo::release_photo(work_->held, args);
+    if (op != "crop") return Out::failure("Command plugin:photo|" + std::string(op) + " not found");
+    // The card photo is a file write: it goes only where the page may write files.
+    auto writable = services_->authority().check("plugin:fs|write_file", site_of(ctx));
+    if (!writable) return Out::failure(writable.error());
+    shell::spawn_task([work = work_, services = std::weak_ptr<const PlatformServices>(services_), args,
+                       reply = ctx.defer()] {
+      Turn turn(work->turns);
+      reply.settle(photo::crop_photo(work->held, args, [&services](const std::string& path, std::string_view bytes) {
+        auto alive = services.lock();
+        if (!alive) return Result<json>::failure("the host is closing");
+        // The scope is asked at the write: the folders on the way may have changed meanwhile.
+        return plugins::fs_ops::write_bytes(alive->env(), path, bytes);
+      }));
+    });
+    return json();
+  }
+
+ private:
+  struct Work {
+    photo::HeldPhotos held;
+    std::counting_semaphore<1024> turns{std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(), 1, 1024)};
+  };
+  // One photo's decoding at a time per core.
+  class Turn {
+   public:
+    explicit Turn(std::counting_semaphore<1024>& turns) : turns_(turns) { turns_.acquire(); }
+    ~Turn() { turns_.release(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    std::counting_semaphore<1024>& turns_;
+  };
+
+  Result<json> promise_open(const json& args) {
+    using Out = Result<json>;
+    if (!args.is_object() || args.value("transfer", json()) != true) {
+      return Out::failure("invalid argument `transfer`: expected true (the photo comes as the transfer's bytes)");
+    }
+    auto side = args.find("side");
+    if (side == args.end() || !side->is_number_integer()) {
+      return Out::failure("invalid argument `side`: expected a whole number from 1 to 8192");
+    }
+    shell::Transfer transfer{"plugin:photo|open", "",
+                             [work = work_, side = side->get<long long>()](std::string bytes, shell::Reply done) {
+                               shell::spawn_task([work, side, bytes = std::move(bytes), done]() mutable {
+                                 Turn turn(work->turns);
+                                 auto opened = photo::open_photo(
+                                     work->held, std::move(bytes),
+                                     static_cast<int>(std::clamp<long long>(side, 0, 1 << 20)));
+                                 done.settle(opened);
+                               });
+                             }};
+    return json(services_->transfers()->issue(std::move(transfer)));
+  }
+
+  std::shared_ptr<const PlatformServices> services_;
+  std::shared_ptr<Work> work_ = std::make_shared<Work>();
+};
+
 std::string optional_text(const json& args, std::string_view name, std::string fallback = {}) {
   auto found = args.find(name);
   return found != args.end() && found->is_string() ? found->get<std::string>() : fallback;
@@ -326,6 +409,7 @@ std::vector<std::unique_ptr<shell::Plugin>> platform_plugins(
   out.push_back(std::make_unique<FsPlugin>(services));
   out.push_back(
       std::make_unique<TablePlugin>("opener", services, Thread::web_view, kOpenerLinkScript));
+  out.push_back(std::make_unique<PhotoPlugin>(services));
   return out;
 }
 

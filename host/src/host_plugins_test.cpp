@@ -14,6 +14,7 @@
 
 #include "acl/testing.hpp"
 #include "dispatch.hpp"
+#include "photo/photo_pixels.hpp"
 #include "shell/bridge.hpp"
 #include "shell/plugin_registry.hpp"
 
@@ -92,15 +93,15 @@ class HostPlugins : public ::testing::Test {
   std::unique_ptr<shell::Bridge> bridge_;
 };
 
-TEST_F(HostPlugins, RegistersTheSixPlatformPluginsInOrderWithTheirPageScripts) {
+TEST_F(HostPlugins, RegistersThePlatformPluginsInOrderWithTheirPageScripts) {
   std::vector<std::string> names;
   std::vector<bool> scripted;
   for (const auto& plugin : platform_plugins(services_)) {
     names.emplace_back(plugin->name());
     scripted.push_back(!plugin->init_script().empty());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"updater", "shell", "dialog", "os", "fs", "opener"}));
-  EXPECT_EQ(scripted, (std::vector<bool>{false, true, true, false, false, true}));
+  EXPECT_EQ(names, (std::vector<std::string>{"updater", "shell", "dialog", "os", "fs", "opener", "photo"}));
+  EXPECT_EQ(scripted, (std::vector<bool>{false, true, true, false, false, true, false}));
   EXPECT_EQ(services_->updater().pubkey, "KEY");
 }
 
@@ -221,6 +222,56 @@ TEST_F(HostPlugins, AWriteByTransferIsCheckedFirstAndWritesOnlyItsPathOnce) {
   std::ifstream in(doc + "/a.bin", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x89PNG\0raw", 8));
   EXPECT_FALSE(transfers.take(token["ok"].get<std::string>())) << "a used token was kept";
+}
+
+// The photo import's pixel work: the photo comes by transfer, and the card photo is written
+// only where a file write may go; where it may not, the photo comes back in the answer.
+TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {
+  const std::string doc = tree_.folders().document.string();
+  photo::Picture grey{400, 300, std::vector<std::uint8_t>(400 * 300 * 3, 128)};
+  const std::string jpeg = photo::encode_jpeg(grey, 90).value();
+  auto open = [&] {
+    json token = call("plugin:photo|open", {{"side", 100}, {"transfer", true}});
+    EXPECT_TRUE(token["ok"].is_string()) << token;
+    auto transfer = services_->transfers()->take(token["ok"].get<std::string>());
+    EXPECT_EQ(transfer->operation, "plugin:photo|open");
+    auto opened = std::make_shared<std::promise<json>>();
+    transfer->receive(jpeg, shell::Reply([opened](bool ok, std::string text) {
+      opened->set_value(ok ? json{{"ok", json::parse(text)}} : json{{"err", text}});
+    }));
+    return answer_of(opened->get_future());
+  };
+  EXPECT_EQ(call("plugin:photo|open", {{"side", 100}})["err"],
+            "invalid argument `transfer`: expected true (the photo comes as the transfer's bytes)");
+  EXPECT_EQ(answer_of(send("plugin:photo|open", {{"side", 100}, {"transfer", true}}, "https://evil.example"))["err"],
+            "call refused: only the application's own page in the window main may call the host");
+
+  json opened = open();
+  ASSERT_TRUE(opened.contains("ok")) << opened;
+  EXPECT_EQ(opened["ok"]["smallWidth"], 100);
+  EXPECT_EQ(opened["ok"]["smallHeight"], 75);
+  auto crop = [&](const json& handle, const std::string& path) {
+    return call("plugin:photo|crop", {{"handle", handle},
+                                      {"box", {{"x", 0}, {"y", 0}, {"width", 225}, {"height", 300}}},
+                                      {"width", 120},
+                                      {"height", 160},
+                                      {"quality", 100},
+                                      {"thumbnail", {{"width", 24}, {"height", 32}, {"quality", 85}}},
+                                      {"path", path}});
+  };
+  json saved = crop(opened["ok"]["handle"], doc + "/Rahul.jpg");
+  EXPECT_EQ(saved["ok"]["path"], doc + "/Rahul.jpg") << saved;
+  std::ifstream in(doc + "/Rahul.jpg", std::ios::binary);
+  auto header = photo::read_header(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header.value().width, 120);
+
+  const std::string outside = tree_.at("outside/Rahul.jpg");
+  json refused = crop(open()["ok"]["handle"], outside);
+  EXPECT_TRUE(refused["ok"]["path"].is_null()) << refused;
+  EXPECT_EQ(refused["ok"]["writeError"], "forbidden path: " + outside);
+  EXPECT_TRUE(refused["ok"]["jpeg"].is_string());
+  EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 TEST_F(HostPlugins, AMessageBoxAnswersWhenItClosesNotBefore) {

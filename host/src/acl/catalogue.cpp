@@ -368,6 +368,9 @@ Catalogue build_catalogue() {
       {"arch", "exe_extension", "family", "hostname", "locale", "os_type", "platform", "version"},
       {"allow-arch", "allow-exe-extension", "allow-family", "allow-locale", "allow-os-type",
        "allow-platform", "allow-version"});
+  // The photo import's pixel work on the host (the program's own plug-in).
+  catalogue["photo"] =
+      with_commands({"open", "crop", "release"}, {"allow-open", "allow-crop", "allow-release"});
   catalogue["shell"] =
       with_commands({"execute", "kill", "open", "spawn", "stdin_write"}, {"allow-open"});
   catalogue["updater"] = with_commands(

@@ -81,6 +81,7 @@ Capability app_capability() {
   add("opener", "allow-open-path", any_path);
   add("opener", "allow-open-url");
   add("os", "default");
+  add("photo", "default");
   add("shell", "default");
   add("updater", "default");
   add("updater", "allow-check");

@@ -1,0 +1,34 @@
+#pragma once
+
+// The host's two steps of a dropped photo's import. `open`: the photo's small picture, which
+// the page's face finder searches, while the host holds the photo. `crop`: the box the page
+// chose, resampled to the card photo's size, encoded, written, with its gallery thumbnail.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "photo/held_photos.hpp"
+#include "result.hpp"
+
+namespace plix::photo {
+
+// Writes a finished photo's bytes to a path (inside the granted folders), or says why not.
+using WriteFile = std::function<Result<nlohmann::json>(const std::string& path, std::string_view bytes)>;
+
+// The small picture at most `side` pixels on its longer side, as JPEG, base64:
+// {handle, width, height, small, smallWidth, smallHeight}; the sizes are the picture's as
+// shown (its EXIF orientation applied).
+Result<nlohmann::json> open_photo(HeldPhotos& held, std::string jpeg, int side);
+
+// {handle, box: {x, y, width, height}, width, height, quality, thumbnail: {width, height,
+// quality}, path} -> {path, thumbnail: base64 JPEG}; when the photo cannot be written there,
+// {path: null, jpeg: base64, writeError, thumbnail}. The held photo is given up whatever the
+// outcome.
+Result<nlohmann::json> crop_photo(HeldPhotos& held, const nlohmann::json& args, const WriteFile& write);
+
+// {handle} -> null: a photo the page will not crop (its face search failed) is given up.
+Result<nlohmann::json> release_photo(HeldPhotos& held, const nlohmann::json& args);
+
+}  // namespace plix::photo
