@@ -1,17 +1,22 @@
 // Dropped photos become 1200 by 1600 JPEG portraits framed around the detected face, saved
 // into the "Photos" working folder (in the dataset's subfolder when a spreadsheet was
 // imported on this visit) and made into gallery entries (`PhotoAsset`). The work itself runs
-// in the photo workers (photoWorkerPool.js).
-import { fs, paths } from '../platform/index.js';
+// in the photo workers (photoWorkerPool.js); in the desktop program the host decodes, crops
+// and encodes each JPEG on its own threads, and the workers only search its small picture
+// for the face.
+import { fs, hostDoesPhotoWork, paths, photoWork } from '../platform/index.js';
 import { imageMimeType } from '../model/readFileAsDataUrl.js';
 import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { sanitizeBaseName } from './spreadsheetFiles.js';
-import { JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH } from './faceCrop.js';
+import {
+  cropPlacement, DETECTION_MAX_SIDE, JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH, THUMBNAIL_HEIGHT,
+  THUMBNAIL_WIDTH,
+} from './faceCrop.js';
 import { adjustedCentre, adjustedDrawSize } from './photoAdjustment.js';
 import { mapWithLimit } from './mapWithLimit.js';
 import { newPhotoId } from './photoId.js';
 import { photoWorkerCount, photoWorkerPool } from './photoWorkerPool.js';
-import { canvasToJpeg, createCanvas, thumbnailOf } from './photoPipeline.js';
+import { canvasToJpeg, createCanvas, THUMBNAIL_QUALITY, thumbnailOf } from './photoPipeline.js';
 
 export const PHOTO_STATUS = Object.freeze({
   detected: 'AI Detected',
@@ -109,10 +114,10 @@ function pictureUrl(picture) {
   return URL.createObjectURL(picture instanceof Blob ? picture : new Blob([picture], { type: 'image/jpeg' }));
 }
 
-const PICTURE_KEYS = Object.freeze(['preview', 'originalUrl', 'thumbnail']);
-// The pictures only the import page shows (the gallery and the crop dialog); whoever else
-// reads a photo takes its `preview` or its saved file.
-export const PAGE_PICTURE_KEYS = Object.freeze(['originalUrl', 'thumbnail']);
+const PICTURE_KEYS = Object.freeze(['preview', 'thumbnail']);
+// The pictures only the import page shows (the gallery); whoever else reads a photo takes its
+// `preview` or its saved file.
+export const PAGE_PICTURE_KEYS = Object.freeze(['thumbnail']);
 
 function windowPictureUrls(photos, keys) {
   const urls = new Set();
@@ -141,14 +146,16 @@ export function releaseReplacedPhotoUrls(before, after) {
 
 // The gallery entry of a processed photo. A photo saved to disk is held as its path and its
 // thumbnail only (whoever needs the full picture reads the file); one that could not be
-// saved keeps its processed JPEG (a Blob or its bytes) in memory as `preview`.
+// saved keeps its processed JPEG (a Blob or its bytes) in memory as `preview`. The dropped
+// file stays `original`, as the file it is: the crop dialog makes an address of it only
+// while it is open, so thousands of photos hold no address of a 12-megapixel picture each.
 export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName }) {
   return {
     id: newPhotoId(),
     name: file.name,
     preview: savedPath ? null : pictureUrl(jpeg),
     thumbnail: pictureUrl(thumbnail),
-    originalUrl: pictureUrl(file),
+    original: file,
     status: face ? PHOTO_STATUS.detected : PHOTO_STATUS.fallback,
     idMatched: baseName,
     savedPath,
@@ -160,6 +167,66 @@ export function photoAsset({ file, jpeg, thumbnail, face, savedPath, baseName })
 // garbage collection does not count, so without this they piled up for hundreds of photos.
 function releaseBytes(data) {
   if (isArrayBuffer(data) && typeof data.transfer === 'function' && data.byteLength > 0) data.transfer(0);
+}
+
+// The part of a photo that fills the card photo, in the photo's pixels: what `cropPlacement`
+// draws onto the 1200 by 1600 output, seen from the photo's side.
+export function cropBox(width, height, face) {
+  const place = cropPlacement(width, height, face);
+  return {
+    x: -place.x / place.scale,
+    y: -place.y / place.scale,
+    width: OUTPUT_WIDTH / place.scale,
+    height: OUTPUT_HEIGHT / place.scale,
+  };
+}
+
+const looksLikeJpeg = (file) => /^image\/jpe?g$/i.test(file.type ?? '') || /\.jpe?g$/i.test(file.name ?? '');
+
+// One photo through the host: its small picture searched in a photo worker, then the box
+// around the face cropped, encoded and written by the host. Null when the host does not read
+// this photo (not a JPEG it decodes, such as a CMYK one, or too many held): the workers then
+// process it as in a browser.
+async function cropOnHost(file, { pool, sheetName, baseName, folder }) {
+  let opened;
+  try {
+    opened = await photoWork.open(new Uint8Array(await file.arrayBuffer()), { side: DETECTION_MAX_SIDE });
+  } catch (error) {
+    console.warn('Photo Import: the host does not read', file.name, '—', error?.message ?? error);
+    return null;
+  }
+  let face = null;
+  try {
+    const found = await pool.faces(new Blob([opened.small], { type: 'image/jpeg' }));
+    if (found.face) {
+      const kx = opened.width / opened.smallWidth;
+      const ky = opened.height / opened.smallHeight;
+      face = { x: found.face.x * kx, y: found.face.y * ky, width: found.face.width * kx, height: found.face.height * ky };
+    }
+  } catch (error) {
+    console.warn('Face search failed; the photo is centred:', error?.message ?? error);
+  }
+  let path = '';
+  try {
+    path = await paths.join(await folder(), photoFileName(baseName));
+  } catch {
+    // Written below as a photo that could not be saved where it belongs.
+  }
+  const cropped = await photoWork.crop({
+    handle: opened.handle,
+    box: cropBox(opened.width, opened.height, face),
+    width: OUTPUT_WIDTH,
+    height: OUTPUT_HEIGHT,
+    quality: Math.round(JPEG_QUALITY * 100),
+    thumbnail: { width: THUMBNAIL_WIDTH, height: THUMBNAIL_HEIGHT, quality: Math.round(THUMBNAIL_QUALITY * 100) },
+    path,
+  });
+  const thumbnail = new Blob([cropped.thumbnail], { type: 'image/jpeg' });
+  if (cropped.path) {
+    console.log('Photo Save: Saved successfully →', cropped.path);
+    return { savedPath: cropped.path, jpeg: null, thumbnail, face };
+  }
+  return { savedPath: null, unsaved: cropped.jpeg, thumbnail, face };
 }
 
 // Processes a batch in the photo workers; at most twice as many photos as there are workers
@@ -175,9 +242,32 @@ export async function importPhotoBatch(files, {
   const failed = [];
   let done = 0;
   const lanes = Math.max(2, (pool.size ?? photoWorkerCount()) * 2);
-  let folder = null;
+  let folderMade = null;
+  // Made once the first photo is ready; a failure there is each photo's own to report.
+  const folder = () => {
+    if (!folderMade) {
+      folderMade = preparePhotoFolder(sheetName);
+      folderMade.catch(() => {});
+    }
+    return folderMade;
+  };
+  const onHost = hostDoesPhotoWork();
   await mapWithLimit(list, lanes, async (file) => {
+    const baseName = photoBaseName(file.name);
     try {
+      if (onHost && looksLikeJpeg(file)) {
+        const processed = await cropOnHost(file, { pool, sheetName, baseName, folder });
+        if (processed?.savedPath) {
+          assets.push(photoAsset({ file, ...processed, baseName }));
+          return;
+        }
+        if (processed) {
+          // The host could not write it: written as any photo is, or else kept in memory.
+          const savedPath = await save(processed.unsaved, { sheetName, baseName, folder: folder() });
+          assets.push(photoAsset({ file, ...processed, jpeg: processed.unsaved, savedPath, baseName }));
+          return;
+        }
+      }
       let processed;
       try {
         processed = await pool.crop(imageBlobOf(file));
@@ -186,15 +276,12 @@ export async function importPhotoBatch(files, {
         failed.push(file.name);
         return;
       }
-      const baseName = photoBaseName(file.name);
-      // Made once the first photo is ready; a failure there is each photo's own to report.
-      if (!folder) {
-        folder = preparePhotoFolder(sheetName);
-        folder.catch(() => {});
-      }
-      const savedPath = await save(processed.jpeg, { sheetName, baseName, folder });
+      const savedPath = await save(processed.jpeg, { sheetName, baseName, folder: folder() });
       assets.push(photoAsset({ file, ...processed, savedPath, baseName }));
       releaseBytes(processed.jpeg);
+    } catch (error) {
+      console.error('Photo Import: could not process', file.name, error);
+      failed.push(file.name);
     } finally {
       done += 1;
       onProgress?.(done, list.length);
@@ -216,8 +303,11 @@ function loadPicture(source) {
 // The full picture the crop dialog starts from: the dropped original, else the processed
 // photo, else the saved file (a photo reloaded from disk, or one held by its path only).
 async function adjustmentSource(photo) {
-  const url = photo.originalUrl || photo.preview;
-  if (url) return { url, release: () => {} };
+  if (photo.original instanceof Blob) {
+    const url = URL.createObjectURL(photo.original);
+    return { url, release: () => URL.revokeObjectURL(url) };
+  }
+  if (photo.preview) return { url: photo.preview, release: () => {} };
   if (!photo.savedPath) throw new Error('the photo has no picture to adjust');
   const bytes = await fs.readFile(photo.savedPath);
   const blobUrl = URL.createObjectURL(new Blob([bytes], { type: imageMimeType(photo.savedPath, true) }));

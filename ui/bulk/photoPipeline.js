@@ -7,7 +7,7 @@ import {
   OUTPUT_HEIGHT, OUTPUT_WIDTH, THUMBNAIL_HEIGHT, THUMBNAIL_WIDTH, toPhotoPixels,
 } from './faceCrop.js';
 
-const THUMBNAIL_QUALITY = 0.85;
+export const THUMBNAIL_QUALITY = 0.85;
 
 // A canvas of the given size: an OffscreenCanvas where there is one, else a page canvas.
 export function createCanvas(width, height) {
@@ -106,6 +106,17 @@ export async function processPhoto(blob, { findFaces, prepare, decode = decodePi
     const thumbnail = await thumbnailOf(output, OUTPUT_WIDTH, OUTPUT_HEIGHT);
     releaseCanvas(output);
     return { jpeg, thumbnail, face };
+  } finally {
+    decoded.release();
+  }
+}
+
+// The face in a small picture (the host's copy of a photo, already no larger than the search
+// takes), in its own pixels, or null.
+export async function findFaceIn(blob, { findFaces, prepare, decode = decodePicture }) {
+  const decoded = await decode(blob);
+  try {
+    return { face: await locateFace(decoded.image, decoded.width, decoded.height, { findFaces, prepare }) };
   } finally {
     decoded.release();
   }

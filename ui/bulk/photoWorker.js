@@ -1,9 +1,9 @@
 // A photo worker: processes the photos the page hands it, one at a time, off the page's
-// thread. Each message is { id, kind: 'crop' | 'thumbnail', file }; each answer is
+// thread. Each message is { id, kind: 'crop' | 'faces' | 'thumbnail', file }; each answer is
 // { id, result } or { id, error }. A processed photo's JPEG comes back as its bytes (an
 // ArrayBuffer handed over, not copied): the page only writes them to disk, and reading a
 // JPEG Blob there would cost the page's thread for every photo.
-import { processPhoto, processThumbnail } from './photoPipeline.js';
+import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 import { findFaces, prepareFaceFinder } from './faceFinder.js';
 
 // Whether this worker can draw at all; the page then keeps the work for itself.
@@ -24,6 +24,10 @@ self.onmessage = async ({ data: { id, kind, file } }) => {
     return;
   }
   try {
+    if (kind === 'faces') {
+      self.postMessage({ id, result: await findFaceIn(file, { findFaces, prepare: prepareFaceFinder }) });
+      return;
+    }
     if (kind === 'thumbnail') {
       self.postMessage({ id, result: await processThumbnail(file) });
       return;

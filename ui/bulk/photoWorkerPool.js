@@ -3,7 +3,7 @@
 // processed on the page instead, two at a time. Idle workers are ended after a while, so the
 // model they hold does not stay in memory once the import is over.
 import { decodePictureOnPage } from './pictureOnPage.js';
-import { processPhoto, processThumbnail } from './photoPipeline.js';
+import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 
 // Each worker holds the face model, its WebAssembly memory and a decoded 12-megapixel photo:
 // about 230 MiB in the desktop program's web view. Four keep a batch of any size under
@@ -25,6 +25,7 @@ async function onPage(job) {
   if (job.kind === 'thumbnail') return processThumbnail(job.file, { decode: decodePictureOnPage });
   // The face model loads only when a photo is to be searched.
   const { findFaces, prepareFaceFinder } = await import('./faceFinder.js');
+  if (job.kind === 'faces') return findFaceIn(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
   return processPhoto(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
 }
 
@@ -115,6 +116,8 @@ export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawn
   return {
     // { jpeg, thumbnail, face } for a dropped photo; rejects when it is not a readable picture.
     crop: (file) => submit('crop', file),
+    // { face } (null for none) in the pixels of a small picture, which is searched as it is.
+    faces: (file) => submit('faces', file),
     // { thumbnail } for a picture file already processed.
     thumbnail: (file) => submit('thumbnail', file),
     size,

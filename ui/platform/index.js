@@ -3,7 +3,7 @@
 // on first use, and every call first checks that the desktop host is present; in a plain
 // browser it rejects with PlatformUnavailableError and the caller takes its fallback.
 import { PlatformUnavailableError } from './PlatformUnavailableError.js';
-import { hostBridge } from './bridge.js';
+import { hostBridge, hostTakesBytes } from './bridge.js';
 
 export { PlatformUnavailableError };
 
@@ -42,6 +42,7 @@ const loadPathService = loadOnce(() => import('./pathService.js'));
 const loadDialogs = loadOnce(() => import('./dialogs.js'));
 const loadOpener = loadOnce(() => import('./opener.js'));
 const loadShell = loadOnce(() => import('./shell.js'));
+const loadPhotoWork = loadOnce(() => import('./photoWork.js'));
 
 /** A host command by name with one object of named arguments. */
 export async function invokeHost(command, args) {
@@ -64,3 +65,10 @@ export const opener = guarded(loadOpener, 'opener', ['openUrl', 'openPath', 'rev
 
 export const shell = guarded(loadShell, 'shell', ['execute']);
 
+
+/** True where the host does the photo import's pixel work (`photoWork`): the desktop program. */
+export function hostDoesPhotoWork() {
+  return hasHost() && hostTakesBytes();
+}
+
+export const photoWork = guarded(loadPhotoWork, 'photoWork', ['open', 'crop', 'release']);

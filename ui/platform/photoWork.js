@@ -1,0 +1,36 @@
+// The desktop host's photo plug-in: the pixel work of the photo import on the host's own
+// threads (libjpeg-turbo) instead of the web view's decoder. `open` hands the host a dropped
+// JPEG's bytes and answers its small picture for the face finder while the host holds the
+// photo; `crop` has the held photo's box resampled, encoded, written and its thumbnail made;
+// `release` gives up a held photo that will not be cropped.
+import { hostTakesBytes, invokeBridge, invokeBridgeWithBytes } from './bridge.js';
+import { base64ToBytes } from './base64.js';
+
+/** True where the host does the photo work (the desktop program; not a plain browser or the fake). */
+export function hostDoesPhotoWork() {
+  return hostTakesBytes();
+}
+
+/** { handle, width, height, small: JPEG bytes at most `side` pixels on its longer side, smallWidth, smallHeight }. */
+export async function open(bytes, { side }) {
+  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, bytes);
+  return { ...answer, small: base64ToBytes(answer.small) };
+}
+
+/**
+ * Crops the held photo: `box` (its pixels as shown) to `width` by `height` at `quality`
+ * (1 to 100), written to `path`. { path, thumbnail: bytes }, or, when the write failed,
+ * { path: null, jpeg: bytes, writeError, thumbnail }.
+ */
+export async function crop({ handle, box, width, height, quality, thumbnail, path }) {
+  const answer = await invokeBridge('plugin:photo|crop', { handle, box, width, height, quality, thumbnail, path });
+  return {
+    ...answer,
+    thumbnail: base64ToBytes(answer.thumbnail),
+    jpeg: answer.jpeg ? base64ToBytes(answer.jpeg) : null,
+  };
+}
+
+export async function release(handle) {
+  await invokeBridge('plugin:photo|release', { handle });
+}
