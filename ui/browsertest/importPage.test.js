@@ -110,15 +110,15 @@ test('a spreadsheet and two photos dropped on the import page', async () => {
 
   // Saved photos are held by their path and a thumbnail; the original stays the dropped file.
   const photos = await page.evaluate(() => window.importFixture.photos.map(
-    ({ name, status, idMatched, savedPath, preview, thumbnail, originalUrl }) => ({
-      name, status, idMatched, savedPath, preview, thumbnailIsBlob: thumbnail.startsWith('blob:'), originalIsBlob: originalUrl.startsWith('blob:'),
+    ({ name, status, idMatched, savedPath, preview, thumbnail, original }) => ({
+      name, status, idMatched, savedPath, preview, thumbnailIsBlob: thumbnail.startsWith('blob:'), originalIsFile: original instanceof File,
     }),
   ));
   const byName = Object.fromEntries(photos.map((p) => [p.name, p]));
   const folder = '/home/user/Documents/PLIX CARDWRIGHT/Photos/Class 10';
   expect(byName['Grace Hopper.JPG']).toEqual({
     name: 'Grace Hopper.JPG', status: 'AI Detected', idMatched: 'Grace Hopper', savedPath: `${folder}/Grace Hopper.jpg`,
-    preview: null, thumbnailIsBlob: true, originalIsBlob: true,
+    preview: null, thumbnailIsBlob: true, originalIsFile: true,
   });
   expect(byName['Landscape.jpg']).toMatchObject({ status: 'Smart Fallback', idMatched: 'Landscape', savedPath: `${folder}/Landscape.jpg` });
   await expect(page.getByText('DETECTED', { exact: true }).count()).resolves.toBe(1);

@@ -124,7 +124,7 @@ test('a saved spreadsheet reloads with the photos of its dataset folder', async 
     { name: 'P1.webp', status: 'Disk Loaded', idMatched: 'P1', savedPath: `${root}/Photos/Class 10/P1.webp` },
   ]);
   // Reloaded photos are held by their path; their picture is read from the file when needed.
-  expect(photos.map(({ preview, originalUrl }) => [preview, originalUrl])).toEqual([[null, null], [null, null]]);
+  expect(photos.map(({ preview, original }) => [preview, original])).toEqual([[null, null], [null, null]]);
   await expect(photoPicture(photos[0])).resolves.toBe('data:image/jpeg;base64,AQID');
   await expect(photoPicture(photos[1])).resolves.toBe('data:image/webp;base64,BA==');
   expect(screen.getByText('Saved to Data Folder')).toBeTruthy();

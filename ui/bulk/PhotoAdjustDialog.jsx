@@ -1,6 +1,6 @@
 // The manual crop dialog: the user moves, zooms and turns a photo inside a 270 by 360 frame
 // (the output at 0.225) and saves it, rendered again from the original at 1200 by 1600.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
 import { Check, Move, RefreshCw, RotateCcw, RotateCw, Scissors, X, ZoomIn, ZoomOut } from 'lucide-react';
 import {
@@ -8,7 +8,20 @@ import {
   ZOOM_SLIDER_STEP, zoomIn, zoomOut, zoomPercent,
 } from './photoAdjustment.js';
 
+// An address of the dropped file while the dialog shows it, given back when it closes.
+function useFileAddress(file) {
+  const [address, setAddress] = useState(null);
+  useEffect(() => {
+    if (!(file instanceof Blob)) return undefined;
+    const made = URL.createObjectURL(file);
+    setAddress(made);
+    return () => URL.revokeObjectURL(made);
+  }, [file]);
+  return address;
+}
+
 export default function PhotoAdjustDialog({ photo, onCancel, onApply }) {
+  const originalAddress = useFileAddress(photo.original);
   const [zoom, setZoom] = useState(INITIAL_ADJUSTMENT.zoom);
   const [rotation, setRotation] = useState(INITIAL_ADJUSTMENT.rotation);
   const [offset, setOffset] = useState(INITIAL_ADJUSTMENT.offset);
@@ -59,7 +72,7 @@ export default function PhotoAdjustDialog({ photo, onCancel, onApply }) {
             onTouchMove={(event) => moveDrag(event.touches[0].clientX, event.touches[0].clientY)}
             onTouchEnd={endDrag}
           >
-            <img src={photo.originalUrl || photo.preview || photo.thumbnail} alt={photo.name} draggable={false} style={imageStyle} />
+            <img src={originalAddress || photo.preview || photo.thumbnail} alt={photo.name} draggable={false} style={imageStyle} />
             <div className="import-crop-oval" />
             <span className="import-crop-hint"><Move size={12} /> Click & Drag to Position</span>
           </div>

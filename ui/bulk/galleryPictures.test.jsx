@@ -53,7 +53,7 @@ async function dropPhotos(container, onPhotosLoaded, names) {
   return onPhotosLoaded.mock.calls[calls][0];
 }
 
-const urlsOf = (photo) => [photo.preview, photo.thumbnail, photo.originalUrl];
+const urlsOf = (photo) => [photo.preview, photo.thumbnail];
 
 test('leaving the page gives back what only the page shows; the next visit gives back what the root held', async () => {
   // No file plug-in: the photo cannot be saved and is held in memory by its preview.
@@ -65,7 +65,7 @@ test('leaving the page gives back what only the page shows; the next visit gives
 
   first.unmount();
   // The root still holds the photo: its preview stays, the gallery's pictures go.
-  expect([live.has(kept.preview), live.has(kept.thumbnail), live.has(kept.originalUrl)]).toEqual([true, false, false]);
+  expect([live.has(kept.preview), live.has(kept.thumbnail)]).toEqual([true, false]);
 
   const second = openPhotoView();
   const [fresh] = await dropPhotos(second.container, second.onPhotosLoaded, ['Ravi.jpg']);
@@ -81,11 +81,30 @@ test('photos written to disk keep no full picture, and "Clear Gallery" gives bac
   const photos = await dropPhotos(container, onPhotosLoaded, ['Asha.jpg', 'Ravi.jpg']);
   expect(photos.map((p) => p.preview)).toEqual([null, null]);
   expect(Array.from(fake.files.read(photos[0].savedPath))).toEqual([0xff, 0xd8, 0xff, 0xd9]);
-  expect(live.size).toBe(4);
+  // The two thumbnails, nothing of the dropped files.
+  expect(live.size).toBe(2);
 
   fireEvent.click(screen.getByRole('button', { name: /Clear Gallery/ }));
   await waitFor(() => expect(onPhotosLoaded).toHaveBeenLastCalledWith([]));
   expect(live.size).toBe(0);
+});
+
+test('the dropped file gets an address only while the crop dialog shows it', async () => {
+  installFakePlatform();
+  const { container, onPhotosLoaded } = openPhotoView();
+  const [photo] = await dropPhotos(container, onPhotosLoaded, ['Asha.jpg']);
+  expect(photo.original).toBeInstanceOf(File);
+  expect(URL.createObjectURL).not.toHaveBeenCalledWith(photo.original);
+
+  fireEvent.click(await screen.findByRole('button', { name: /Adjust/ }));
+  const dialog = await screen.findByRole('dialog', { name: 'Adjust & Crop Photo' });
+  const address = URL.createObjectURL.mock.results.at(-1).value;
+  expect(URL.createObjectURL).toHaveBeenLastCalledWith(photo.original);
+  await waitFor(() => expect(dialog.querySelector('.import-crop-frame img').getAttribute('src')).toBe(address));
+
+  fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+  await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  expect(live.has(address)).toBe(false);
 });
 
 test('a large gallery draws a page of cards, and a page more as its end comes into reach', async () => {

@@ -93,7 +93,7 @@ export async function readSavedPhotos(fileName, { pool = photoWorkerPool() } = {
       name,
       preview: null,
       thumbnail: await savedThumbnail(path, pool),
-      originalUrl: null,
+      original: null,
       status: PHOTO_STATUS.diskLoaded,
       idMatched: name.replace(LAST_EXTENSION, '').trim(),
       savedPath: path,

@@ -6,13 +6,15 @@ export const PROJECT_STATE_PREFIX = 'plix_default_';
 const isList = (value) => Array.isArray(value);
 const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
-// Object URLs of imported pictures live only as long as the window: the stored list keeps
-// every photo's name, match and path, and a restart reads the pictures from their files.
+// Object URLs of imported pictures live only as long as the window, and so does a dropped
+// file (`original`): the stored list keeps every photo's name, match and path, and a restart
+// reads the pictures from their files.
 const isWindowPictureUrl = (value) => typeof value === 'string' && value.startsWith('blob:');
 function storablePhotos(photos) {
   return photos.map((photo) => {
     if (!photo || typeof photo !== 'object') return photo;
     const stored = { ...photo };
+    delete stored.original;
     for (const key of ['preview', 'originalUrl', 'thumbnail']) {
       if (isWindowPictureUrl(stored[key])) stored[key] = null;
     }
