@@ -187,7 +187,7 @@ const looksLikeJpeg = (file) => /^image\/jpe?g$/i.test(file.type ?? '') || /\.jp
 // around the face cropped, encoded and written by the host. Null when the host does not read
 // this photo (not a JPEG it decodes, such as a CMYK one, or too many held): the workers then
 // process it as in a browser.
-async function cropOnHost(file, { pool, sheetName, baseName, folder }) {
+async function cropOnHost(file, { pool, baseName, folder }) {
   let opened;
   try {
     opened = await photoWork.open(new Uint8Array(await file.arrayBuffer()), { side: DETECTION_MAX_SIDE });
@@ -256,7 +256,7 @@ export async function importPhotoBatch(files, {
     const baseName = photoBaseName(file.name);
     try {
       if (onHost && looksLikeJpeg(file)) {
-        const processed = await cropOnHost(file, { pool, sheetName, baseName, folder });
+        const processed = await cropOnHost(file, { pool, baseName, folder });
         if (processed?.savedPath) {
           assets.push(photoAsset({ file, ...processed, baseName }));
           return;
