@@ -16,8 +16,8 @@ packages=(
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
-  # the photo import's decoding, cropping and encoding in the host
-  libjpeg62-turbo-dev
+  # the photo import's decoding, cropping and encoding in the host, and its colour profiles
+  libjpeg62-turbo-dev liblcms2-dev
   # the installer's detached signature check (Ed25519)
   libssl-dev
   # desktop tests

@@ -6,11 +6,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <lcms2.h>
 
 namespace plix::photo {
 namespace {
@@ -154,8 +156,10 @@ struct RegionRead {
   Box box;
   int stored_width;
   int stored_height;
-  // What the decode gave: the pixels, the scale in each direction, where they start.
+  // What the decode gave: the pixels, the scale in each direction, where they start, and the
+  // photo's colour profile (empty when it has none).
   Picture region;
+  std::string profile;
   double kx = 1;
   double ky = 1;
   int column = 0;
@@ -175,7 +179,14 @@ bool read_region(std::string_view jpeg, RegionRead& read, std::string& error) {
   jpeg_create_decompress(&codec);
   jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(jpeg.data()),
                static_cast<unsigned long>(jpeg.size()));
+  jpeg_save_markers(&codec, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&codec, TRUE);
+  JOCTET* profile = nullptr;
+  unsigned profile_length = 0;
+  if (jpeg_read_icc_profile(&codec, &profile, &profile_length)) {
+    read.profile.assign(reinterpret_cast<const char*>(profile), profile_length);
+    std::free(profile);
+  }
   codec.scale_num = static_cast<unsigned>(read.eighths);
   codec.scale_denom = 8;
   codec.out_color_space = JCS_RGB;
@@ -211,6 +222,39 @@ bool read_region(std::string_view jpeg, RegionRead& read, std::string& error) {
   jpeg_abort_decompress(&codec);
   jpeg_destroy_decompress(&codec);
   return true;
+}
+
+bool names_srgb(std::string_view description) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (auto at = description.find("sRGB"); at != std::string_view::npos; at = description.find("sRGB", at + 1)) {
+    bool starts = at == 0 || !word(description[at - 1]);
+    bool ends = at + 4 == description.size() || !word(description[at + 4]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// The web view shows a photo's colours converted from its embedded profile; a card holds sRGB
+// values. So a photo with another RGB profile (a wider gamut, such as a phone's Display P3)
+// is converted to sRGB; one with an sRGB profile, none or one that cannot be read is sRGB as
+// it stands.
+void to_srgb(Picture& picture, const std::string& icc) {
+  if (icc.empty()) return;
+  cmsHPROFILE source = cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size()));
+  if (!source) return;
+  std::array<char, 256> description{};
+  cmsGetProfileInfoASCII(source, cmsInfoDescription, "en", "US", description.data(), description.size());
+  if (cmsGetColorSpace(source) == cmsSigRgbData && !names_srgb(description.data())) {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(source, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    if (transform) {
+      cmsDoTransform(transform, picture.rgb.data(), picture.rgb.data(),
+                     static_cast<cmsUInt32Number>(picture.width * picture.height));
+      cmsDeleteTransform(transform);
+    }
+    cmsCloseProfile(srgb);
+  }
+  cmsCloseProfile(source);
 }
 
 }  // namespace
@@ -372,11 +416,14 @@ Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int
     ++eighths;
   }
 
-  RegionRead read{eighths, stored, stored_width, stored_height, {}};
+  RegionRead read{eighths, stored, stored_width, stored_height, {}, {}};
   if (std::string error; !read_region(jpeg, read, error)) return Out::failure(error);
   Box local{stored.x * read.kx - read.column, stored.y * read.ky - read.top,
             stored.width * read.kx, stored.height * read.ky};
-  return oriented(resample(read.region, local, out_width, out_height), orientation);
+  Picture out = resample(read.region, local, out_width, out_height);
+  // Converted once resampled: a few million pixels rather than the whole photo's.
+  to_srgb(out, read.profile);
+  return oriented(out, orientation);
 }
 
 Result<std::string> encode_jpeg(const Picture& picture, int quality) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The pixel work of a photo import, done by the host on its own threads: a JPEG's picture
-// read as the web view shows it (its EXIF orientation applied), a box of it resampled to a
+// read as the web view shows it (its EXIF orientation applied, its colours converted from an
+// embedded profile other than sRGB), a box of it resampled to a
 // given size (area-averaged when shrinking, bilinear when enlarging), and pictures written
 // back as JPEG. Only the rows and columns the box needs are decoded, at the smallest DCT scale
 // that still gives at least the output's resolution, so a 12-megapixel photo costs a fraction

@@ -1,6 +1,7 @@
 #include "photo/photo_pixels.hpp"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <array>
 #include <cmath>
@@ -166,6 +167,47 @@ TEST(Resample, ShrinkingAveragesWhatEachPixelCovers) {
   Picture out = resample(stripes, {0, 0, 6, 1}, 2, 1);
   EXPECT_TRUE(near(at(out, 0, 0), {85, 85, 85}, 1));
   EXPECT_TRUE(near(at(out, 1, 0), {85, 85, 85}, 1));
+}
+
+// An RGB profile with sRGB's primaries and white but linear tone curves, described as
+// `description`.
+std::string linear_profile(const char* description) {
+  cmsCIExyY white{0.3127, 0.3290, 1.0};
+  cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {linear, linear, linear};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsMLU* text = cmsMLUalloc(nullptr, 1);
+  cmsMLUsetASCII(text, "en", "US", description);
+  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::string bytes(size, '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsMLUfree(text);
+  cmsFreeToneCurve(linear);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+std::string with_profile(const std::string& jpeg, const std::string& profile) {
+  std::string body = std::string("ICC_PROFILE\0", 12) + char(1) + char(1) + profile;
+  std::size_t length = body.size() + 2;
+  return jpeg.substr(0, 2) + "\xFF\xE2" + char(length >> 8) + char(length & 255) + body + jpeg.substr(2);
+}
+
+TEST(DecodeBox, ColoursOfAnotherProfileAreConvertedToSrgb) {
+  std::string grey = jpeg_of(painted(32, 32, [](int, int) { return Colour{128, 128, 128}; }));
+  struct Case {
+    const char* description;
+    int shown;
+  };
+  // Linear 128 is sRGB 188; a profile that says it is sRGB is taken at its word.
+  for (const Case& c : {Case{"Linear RGB", 188}, Case{"sRGB IEC61966-2.1", 128}}) {
+    auto out = decode_box(with_profile(grey, linear_profile(c.description)), {0, 0, 32, 32}, 16, 16);
+    ASSERT_TRUE(out) << out.error();
+    EXPECT_TRUE(near(at(out.value(), 8, 8), {c.shown, c.shown, c.shown}, 2)) << c.description << ": " << at(out.value(), 8, 8)[0];
+  }
 }
 
 TEST(DecodeBox, RefusesWhatItCannotDo) {
