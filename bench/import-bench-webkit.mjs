@@ -135,7 +135,7 @@ function cpuPerPhoto(count) {
   const perPhoto = (ticks) => (ticks / ticksPerMs / count).toFixed(0);
   const total = [...spent.values()].reduce((a, b) => a + b, 0);
   return `CPU ${perPhoto(total)} ms per photo (photo workers ${perPhoto(spent.get('WebCore: Worker') ?? 0)}, `
-    + `page thread ${perPhoto(spent.get('WebKitWebProces') ?? 0)}, JIT ${perPhoto(spent.get('JITWorker') ?? 0)})`;
+    + `host photo threads ${perPhoto(spent.get('plix-photo') ?? 0)}, page thread ${perPhoto(spent.get('WebKitWebProces') ?? 0)}, JIT ${perPhoto(spent.get('JITWorker') ?? 0)})`;
 }
 
 const peaks = {};

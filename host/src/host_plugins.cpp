@@ -6,6 +6,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 #include "acl/grants.hpp"
 #include "photo/held_photos.hpp"
 #include "photo/photo_import.hpp"
@@ -230,7 +234,13 @@ class PhotoPlugin final : public shell::Plugin {
   // One photo's decoding at a time per core.
   class Turn {
    public:
-    explicit Turn(std::counting_semaphore<1024>& turns) : turns_(turns) { turns_.acquire(); }
+    explicit Turn(std::counting_semaphore<1024>& turns) : turns_(turns) {
+#ifdef __linux__
+      // Named so that the import benchmark can tell the photo work's CPU time apart.
+      pthread_setname_np(pthread_self(), "plix-photo");
+#endif
+      turns_.acquire();
+    }
     ~Turn() { turns_.release(); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
