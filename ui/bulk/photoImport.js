@@ -190,7 +190,7 @@ const looksLikeJpeg = (file) => /^image\/jpe?g$/i.test(file.type ?? '') || /\.jp
 async function cropOnHost(file, { pool, baseName, folder }) {
   let opened;
   try {
-    opened = await photoWork.open(new Uint8Array(await file.arrayBuffer()), { side: DETECTION_MAX_SIDE });
+    opened = await photoWork.open(file, { side: DETECTION_MAX_SIDE });
   } catch (error) {
     console.warn('Photo Import: the host does not read', file.name, '—', error?.message ?? error);
     return null;

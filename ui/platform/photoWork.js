@@ -11,9 +11,12 @@ export function hostDoesPhotoWork() {
   return hostTakesBytes();
 }
 
-/** { handle, width, height, small: JPEG bytes at most `side` pixels on its longer side, smallWidth, smallHeight }. */
-export async function open(bytes, { side }) {
-  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, bytes);
+/**
+ * `photo`: the JPEG file (a Blob, sent as it is: the page never reads its bytes) or its bytes.
+ * { handle, width, height, small: JPEG bytes at most `side` pixels on its longer side, smallWidth, smallHeight }.
+ */
+export async function open(photo, { side }) {
+  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, photo);
   return { ...answer, small: base64ToBytes(answer.small) };
 }
 
