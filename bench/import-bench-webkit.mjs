@@ -116,13 +116,23 @@ const cpuNow = () => {
   return byName;
 };
 
-let peakNow = { rss: 0, pss: 0 };
+// The peak, and which process held how much at the moment of the peak (PSS, by name).
+let peakNow = { rss: 0, pss: 0, byProcess: {} };
 let cpuAtStart = new Map();
+const processName = (pid) => {
+  try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; }
+};
 const sampler = setInterval(() => {
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
-  const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
-  peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
+  const each = pids.map((pid) => [processName(pid), pssKib(pid)]);
+  const pss = each.reduce((sum, [, kib]) => sum + kib, 0);
+  if (pss > peakNow.pss) {
+    const byProcess = {};
+    for (const [name, kib] of each) byProcess[name] = (byProcess[name] ?? 0) + kib;
+    peakNow = { ...peakNow, pss, byProcess };
+  }
+  peakNow.rss = Math.max(peakNow.rss, rss);
   sampleThreads(pids);
 }, 100);
 
@@ -151,7 +161,7 @@ try {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
         console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}`);
       } else if (message.type === 'start') {
-        peakNow = { rss: 0, pss: 0 };
+        peakNow = { rss: 0, pss: 0, byProcess: {} };
         sampleThreads(processTree(host.pid));
         cpuAtStart = cpuNow();
       } else if (message.type === 'result') {
@@ -159,7 +169,8 @@ try {
         console.log(`${message.count} photos of 4000x3000 with ${message.workers} worker(s): ${(message.ms / message.count).toFixed(0)} ms per photo of wall time `
           + `(${(message.ms / 1000).toFixed(1)} s); saved ${message.saved}, faces ${message.faces}, unreadable ${message.failed}; `
           + `longest frame ${message.longestFrameMs.toFixed(0)} ms (${message.framesOver100} over 100 ms); `
-          + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes); ${cpuPerPhoto(message.count)}`);
+          + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes: `
+          + `${Object.entries(peakNow.byProcess).map(([name, kib]) => `${name} ${mib(kib)}`).join(', ')}); ${cpuPerPhoto(message.count)}`);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {

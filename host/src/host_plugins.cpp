@@ -7,6 +7,7 @@
 #include <utility>
 
 #ifdef __linux__
+#include <malloc.h>
 #include <pthread.h>
 #endif
 
@@ -199,7 +200,15 @@ class FsPlugin final : public TablePlugin {
 class PhotoPlugin final : public shell::Plugin {
  public:
   explicit PhotoPlugin(std::shared_ptr<const PlatformServices> services)
-      : services_(std::move(services)) {}
+      : services_(std::move(services)) {
+#ifdef __GLIBC__
+    // Each photo takes buffers of several megabytes on one of many threads. With a fixed
+    // threshold they are mapped on their own and given back to the system when freed; the
+    // allocator's moving threshold would otherwise keep them in each thread's arena, hundreds
+    // of megabytes that a batch of thousands never gets back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+  }
 
   std::string_view name() const override { return "photo"; }
 

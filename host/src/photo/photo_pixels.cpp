@@ -315,38 +315,41 @@ Result<PhotoHeader> read_header(std::string_view jpeg) {
 Picture resample(const Picture& source, const Box& box, int width, int height) {
   AxisTaps across = axis_taps(width, box.x, box.width, source.width);
   AxisTaps down = axis_taps(height, box.y, box.height, source.height);
-  int first_row = *std::min_element(down.first.begin(), down.first.end());
-  int last_row = 0;
-  for (int i = 0; i < height; ++i) last_row = std::max(last_row, down.first[i] + down.count[i] - 1);
-
-  // Across first, for the source rows the output needs.
+  // Across first, each source row once, into a ring of the few rows the output row being made
+  // reads: the rows an output row reads start no earlier than the previous one's.
   const std::size_t row_floats = static_cast<std::size_t>(width) * 3;
-  std::vector<float> rows(static_cast<std::size_t>(last_row - first_row + 1) * row_floats);
-  for (int y = first_row; y <= last_row; ++y) {
-    const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(y) * source.width * 3;
-    float* out = rows.data() + static_cast<std::size_t>(y - first_row) * row_floats;
-    for (int x = 0; x < width; ++x) {
-      const float* w = across.weight.data() + across.offset[x];
-      const std::uint8_t* p = in + static_cast<std::size_t>(across.first[x]) * 3;
-      float r = 0, g = 0, b = 0;
-      for (int k = 0; k < across.count[x]; ++k, p += 3) {
-        r += w[k] * p[0];
-        g += w[k] * p[1];
-        b += w[k] * p[2];
-      }
-      out[x * 3] = r;
-      out[x * 3 + 1] = g;
-      out[x * 3 + 2] = b;
-    }
-  }
+  const int ring_rows = *std::max_element(down.count.begin(), down.count.end());
+  std::vector<float> ring(static_cast<std::size_t>(ring_rows) * row_floats);
+  auto ring_row = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ring_rows) * row_floats; };
+  int next_row = 0;  // the first source row not yet resampled across
 
   Picture result{width, height, std::vector<std::uint8_t>(row_floats * height)};
   std::vector<float> sum(row_floats);
   for (int y = 0; y < height; ++y) {
+    const int first = down.first[y];
+    const int last = first + down.count[y] - 1;
+    for (int sy = std::max(next_row, first); sy <= last; ++sy) {
+      const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(sy) * source.width * 3;
+      float* out = ring_row(sy);
+      for (int x = 0; x < width; ++x) {
+        const float* w = across.weight.data() + across.offset[x];
+        const std::uint8_t* p = in + static_cast<std::size_t>(across.first[x]) * 3;
+        float r = 0, g = 0, b = 0;
+        for (int k = 0; k < across.count[x]; ++k, p += 3) {
+          r += w[k] * p[0];
+          g += w[k] * p[1];
+          b += w[k] * p[2];
+        }
+        out[x * 3] = r;
+        out[x * 3 + 1] = g;
+        out[x * 3 + 2] = b;
+      }
+    }
+    next_row = std::max(next_row, last + 1);
     std::fill(sum.begin(), sum.end(), 0.0f);
     const float* w = down.weight.data() + down.offset[y];
     for (int k = 0; k < down.count[y]; ++k) {
-      const float* row = rows.data() + static_cast<std::size_t>(down.first[y] + k - first_row) * row_floats;
+      const float* row = ring_row(first + k);
       for (std::size_t i = 0; i < row_floats; ++i) sum[i] += w[k] * row[i];
     }
     std::uint8_t* out = result.rgb.data() + static_cast<std::size_t>(y) * row_floats;
