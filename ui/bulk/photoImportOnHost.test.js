@@ -22,9 +22,7 @@ function hostWithPhotoWork({ refuse = () => false, crop }) {
   const opened = [];
   window.__PLIX_HOST__.invokeWithBytes = async (command, args, bytes) => {
     expect(command).toBe('plugin:photo|open');
-    // The dropped file itself, never read by the page.
-    expect(bytes).toBeInstanceOf(File);
-    const name = await bytes.text();
+    const name = new TextDecoder().decode(bytes);
     if (refuse(name)) throw 'the photo could not be read: Unsupported color conversion request';
     opened.push({ name, args });
     return { handle: `h-${name}`, width: 4000, height: 3000, small: bytesToBase64(SMALL), smallWidth: 800, smallHeight: 600 };

@@ -12,11 +12,14 @@ export function hostDoesPhotoWork() {
 }
 
 /**
- * `photo`: the JPEG file (a Blob, sent as it is: the page never reads its bytes) or its bytes.
+ * `photo`: the JPEG file (a Blob) or its bytes.
  * { handle, width, height, small: JPEG bytes at most `side` pixels on its longer side, smallWidth, smallHeight }.
  */
 export async function open(photo, { side }) {
-  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, photo);
+  // Read here: the web view cannot hand the host a Blob as a request's body (WebKitGTK
+  // crashes reading it), only bytes.
+  const bytes = photo instanceof Blob ? new Uint8Array(await photo.arrayBuffer()) : photo;
+  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, bytes);
   return { ...answer, small: base64ToBytes(answer.small) };
 }
 

@@ -7,8 +7,8 @@ namespace plix::shell::gtk {
 // {err: text} rejects with the text). The message is the JSON text {cmd, args}. A long text
 // argument (a file's bytes as base64) travels beside it as the string it is,
 // {call: JSON text without it, bulk: {name: text}}, so that the host need not parse it.
-// `invokeWithBytes(cmd, args, bytes)` sends raw bytes (a Uint8Array, or a Blob such as a dropped
-// file) beside a call that takes them by transfer (a file write): the call {...args, transfer: true} answers a one-time token, and the bytes go
+// `invokeWithBytes(cmd, args, bytes)` sends raw bytes beside a call that takes them by transfer
+// (a file write): the call {...args, transfer: true} answers a one-time token, and the bytes go
 // as the body of one POST to the application's own origin under that token. It settles as
 // `invoke` does, with the same answers and the same error texts.
 // Every message carries the run's bridge token, which the host puts in place of
@@ -70,10 +70,8 @@ inline constexpr const char* kBridgeScript = R"JS(
   const sendBody = window.fetch.bind(window);
   async function invokeWithBytes(cmd, args, bytes) {
     if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
-    // A Blob (a dropped file) goes as it is: the page never holds its bytes.
-    const blob = bytes instanceof Blob;
-    if (!(bytes instanceof Uint8Array) && !blob) throw `${cmd}: the bytes must be a Uint8Array or a Blob`;
-    if ((blob ? bytes.size : bytes.length) > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
+    if (!(bytes instanceof Uint8Array)) throw `${cmd}: the bytes must be a Uint8Array`;
+    if (bytes.length > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
     const token = await invoke(cmd, { ...(args === undefined ? {} : args), transfer: true });
     let response;
     let text;
