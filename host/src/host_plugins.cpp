@@ -9,6 +9,9 @@
 #ifdef __linux__
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 #include "acl/grants.hpp"
@@ -195,8 +198,8 @@ class FsPlugin final : public TablePlugin {
 // takes a dropped photo's bytes by transfer (as a file write does) and answers its small
 // picture for the page's face finder while holding the photo; `crop` resamples the box the
 // page chose, writes the card photo where a file write may go, and answers the gallery's
-// thumbnail; `release` gives up a photo the page will not crop. At most one photo a core is
-// decoded at a time; the others wait their turn.
+// thumbnail; `release` gives up a photo the page will not crop. At most one photo per two
+// cores is decoded at a time; the others wait their turn.
 class PhotoPlugin final : public shell::Plugin {
  public:
   explicit PhotoPlugin(std::shared_ptr<const PlatformServices> services)
@@ -236,17 +239,23 @@ class PhotoPlugin final : public shell::Plugin {
   }
 
  private:
+  static constexpr int kBatchNice = 10;
   struct Work {
     photo::HeldPhotos held;
-    std::counting_semaphore<1024> turns{std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(), 1, 1024)};
+    // Half the cores: the photo workers' face search takes twice the host's share of a photo.
+    std::counting_semaphore<1024> turns{
+        std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency() / 2, 1, 1024)};
   };
-  // One photo's decoding at a time per core.
+  // Photos decoded at once: half as many as there are cores.
   class Turn {
    public:
     explicit Turn(std::counting_semaphore<1024>& turns) : turns_(turns) {
 #ifdef __linux__
-      // Named so that the import benchmark can tell the photo work's CPU time apart.
+      // Named so that the import benchmark can tell the photo work's CPU time apart, and behind
+      // the window's own threads, so that the page stays responsive while a batch takes every
+      // core.
       pthread_setname_np(pthread_self(), "plix-photo");
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBatchNice);
 #endif
       turns_.acquire();
     }
