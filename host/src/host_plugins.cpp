@@ -198,8 +198,8 @@ class FsPlugin final : public TablePlugin {
 // takes a dropped photo's bytes by transfer (as a file write does) and answers its small
 // picture for the page's face finder while holding the photo; `crop` resamples the box the
 // page chose, writes the card photo where a file write may go, and answers the gallery's
-// thumbnail; `release` gives up a photo the page will not crop. At most one photo per two
-// cores is decoded at a time; the others wait their turn.
+// thumbnail. A photo the page never crops is given up after a while (see HeldPhotos). At most
+// one photo per two cores is decoded at a time; the others wait their turn.
 class PhotoPlugin final : public shell::Plugin {
  public:
   explicit PhotoPlugin(std::shared_ptr<const PlatformServices> services)
@@ -220,7 +220,6 @@ class PhotoPlugin final : public shell::Plugin {
     auto granted = services_->authority().check(operation_name("photo", op), site_of(ctx));
     if (!granted) return Out::failure(granted.error());
     if (op == "open") return promise_open(args);
-    if (op == "release") return photo::release_photo(work_->held, args);
     if (op != "crop") return Out::failure("Command plugin:photo|" + std::string(op) + " not found");
     // The card photo is a file write: it goes only where the page may write files.
     auto writable = services_->authority().check("plugin:fs|write_file", site_of(ctx));

@@ -71,4 +71,4 @@ export function hostDoesPhotoWork() {
   return hasHost() && hostTakesBytes();
 }
 
-export const photoWork = guarded(loadPhotoWork, 'photoWork', ['open', 'crop', 'release']);
+export const photoWork = guarded(loadPhotoWork, 'photoWork', ['open', 'crop']);

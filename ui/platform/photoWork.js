@@ -1,8 +1,7 @@
 // The desktop host's photo plug-in: the pixel work of the photo import on the host's own
 // threads (libjpeg-turbo) instead of the web view's decoder. `open` hands the host a dropped
 // JPEG's bytes and answers its small picture for the face finder while the host holds the
-// photo; `crop` has the held photo's box resampled, encoded, written and its thumbnail made;
-// `release` gives up a held photo that will not be cropped.
+// photo; `crop` has the held photo's box resampled, encoded, written and its thumbnail made.
 import { hostTakesBytes, invokeBridge, invokeBridgeWithBytes } from './bridge.js';
 import { base64ToBytes } from './base64.js';
 
@@ -35,8 +34,4 @@ export async function crop({ handle, box, width, height, quality, thumbnail, pat
     thumbnail: base64ToBytes(answer.thumbnail),
     jpeg: answer.jpeg ? base64ToBytes(answer.jpeg) : null,
   };
-}
-
-export async function release(handle) {
-  await invokeBridge('plugin:photo|release', { handle });
 }

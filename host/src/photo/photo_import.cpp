@@ -118,13 +118,4 @@ Result<json> crop_photo(HeldPhotos& held, const json& args, const WriteFile& wri
   return answer;
 }
 
-Result<json> release_photo(HeldPhotos& held, const json& args) {
-  auto handle = args.is_object() ? args.find("handle") : args.end();
-  if (!args.is_object() || handle == args.end() || !handle->is_string()) {
-    return Result<json>::failure(invalid("handle", "a string"));
-  }
-  held.take(handle->get<std::string>());
-  return json();
-}
-
 }  // namespace plix::photo

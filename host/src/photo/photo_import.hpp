@@ -28,7 +28,4 @@ Result<nlohmann::json> open_photo(HeldPhotos& held, std::string jpeg, int side);
 // outcome.
 Result<nlohmann::json> crop_photo(HeldPhotos& held, const nlohmann::json& args, const WriteFile& write);
 
-// {handle} -> null: a photo the page will not crop (its face search failed) is given up.
-Result<nlohmann::json> release_photo(HeldPhotos& held, const nlohmann::json& args);
-
 }  // namespace plix::photo
