@@ -1,6 +1,6 @@
 // The photo batch in the desktop program, where the host's photo plug-in decodes, crops and
 // writes each JPEG and the photo workers only search its small picture.
-import { afterEach, expect, test, vi } from 'vitest';
+import { afterEach, expect, onTestFinished, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import { bytesToBase64 } from '../platform/base64.js';
 import { importPhotoBatch, PHOTO_STATUS } from './photoImport.js';
@@ -20,8 +20,10 @@ const CARD_PHOTO = new Uint8Array([0xff, 0xd8, 7, 7, 7]);
 function hostWithPhotoWork({ refuse = () => false, crop }) {
   const fake = installFakePlatform();
   const opened = [];
+  const sent = [];
   window.__PLIX_HOST__.invokeWithBytes = async (command, args, bytes) => {
     expect(command).toBe('plugin:photo|open');
+    sent.push(bytes);
     const name = new TextDecoder().decode(bytes);
     if (refuse(name)) throw 'the photo could not be read: Unsupported color conversion request';
     opened.push({ name, args });
@@ -35,7 +37,7 @@ function hostWithPhotoWork({ refuse = () => false, crop }) {
   vi.spyOn(console, 'log').mockImplementation(() => {});
   vi.spyOn(console, 'warn').mockImplementation(() => {});
   vi.spyOn(URL, 'createObjectURL').mockImplementation(() => 'blob:picture');
-  return { fake, opened, crops };
+  return { fake, opened, crops, sent };
 }
 
 // Photo workers that find a face at (300, 100) of 100 by 120 in a small picture, and process a
@@ -51,7 +53,19 @@ function workers() {
 const jpegFile = (name) => new File([name], name, { type: 'image/jpeg' });
 
 test('the host crops the box around the face the workers found in its small picture and writes it', async () => {
-  const { fake, opened, crops } = hostWithPhotoWork({
+  // Where the engine has no ArrayBuffer.prototype.transfer, one that detaches as it does.
+  if (!ArrayBuffer.prototype.transfer) {
+    Object.defineProperty(ArrayBuffer.prototype, 'transfer', {
+      configurable: true,
+      writable: true,
+      value(length) {
+        structuredClone(this, { transfer: [this] });
+        return new ArrayBuffer(length);
+      },
+    });
+    onTestFinished(() => delete ArrayBuffer.prototype.transfer);
+  }
+  const { fake, opened, crops, sent } = hostWithPhotoWork({
     crop: (args) => ({ path: args.path, thumbnail: bytesToBase64(THUMBNAIL) }),
   });
   const pool = workers();
@@ -59,6 +73,8 @@ test('the host crops the box around the face the workers found in its small pict
 
   expect(failed).toEqual([]);
   expect(opened).toEqual([{ name: '7B-01.jpg', args: { side: 800 } }]);
+  // The photo's bytes, read to be sent, are given back once sent.
+  expect(sent.map((bytes) => bytes.buffer.byteLength)).toEqual([0]);
   expect(await pool.faces.mock.calls[0][0].bytes()).toEqual(SMALL);
   expect(pool.crop).not.toHaveBeenCalled();
   const folder = `${fake.documentDir}/PLIX CARDWRIGHT/Photos/Class 10`;

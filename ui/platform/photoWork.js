@@ -15,10 +15,19 @@ export function hostDoesPhotoWork() {
  * { handle, width, height, small: JPEG bytes at most `side` pixels on its longer side, smallWidth, smallHeight }.
  */
 export async function open(photo, { side }) {
+  if (!(photo instanceof Blob)) return opened(await invokeBridgeWithBytes('plugin:photo|open', { side }, photo));
   // Read here: the web view cannot hand the host a Blob as a request's body (WebKitGTK
-  // crashes reading it), only bytes.
-  const bytes = photo instanceof Blob ? new Uint8Array(await photo.arrayBuffer()) : photo;
-  const answer = await invokeBridgeWithBytes('plugin:photo|open', { side }, bytes);
+  // crashes reading it), only bytes. Given back as soon as they are sent, rather than when
+  // the page's garbage collection comes round: a batch reads megabytes for every photo.
+  const buffer = await photo.arrayBuffer();
+  try {
+    return opened(await invokeBridgeWithBytes('plugin:photo|open', { side }, new Uint8Array(buffer)));
+  } finally {
+    if (typeof buffer.transfer === 'function') buffer.transfer(0);
+  }
+}
+
+function opened(answer) {
   return { ...answer, small: base64ToBytes(answer.small) };
 }
 
