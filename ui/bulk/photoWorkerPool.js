@@ -5,9 +5,10 @@
 import { decodePictureOnPage } from './pictureOnPage.js';
 import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 
-// Each worker holds the face model, its WebAssembly memory and a decoded 12-megapixel photo:
-// about 230 MiB in the desktop program's web view. Four keep a batch of any size under
-// 1.5 GB in all; more cores add little, since decoding and encoding already share them.
+// Each worker holds the face model and its WebAssembly memory (and, where the host does not
+// decode the photos, a decoded 12-megapixel photo): about 240 MiB in the desktop program's
+// web view, where eight workers took the program past 2 GB. Four keep a batch near 1.5 GB
+// in all; the host's photo threads take the other cores.
 export const MAX_PHOTO_WORKERS = 4;
 const PAGE_LANES = 2;
 const IDLE_WORKER_MS = 20000;
