@@ -12,6 +12,11 @@ import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 export const MAX_PHOTO_WORKERS = 4;
 const PAGE_LANES = 2;
 const IDLE_WORKER_MS = 20000;
+// A worker's memory grows with every face search (about a megabyte each in the desktop
+// program's web view, which it never gives back): after this many photos it is ended and a
+// fresh one takes its place, so that a batch of thousands stays in flat memory. Loading the
+// model again costs a few milliseconds a photo.
+export const PHOTOS_PER_WORKER = 50;
 
 // How many workers run: the machine's cores, at most four.
 export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurrency) {
@@ -30,10 +35,13 @@ async function onPage(job) {
   return processPhoto(job.file, { findFaces, prepare: prepareFaceFinder, decode: decodePictureOnPage });
 }
 
-export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage } = {}) {
+export function createPhotoWorkerPool({
+  size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage, photosPerWorker = PHOTOS_PER_WORKER,
+} = {}) {
   const queue = [];
   const idle = [];
   const workers = new Set();
+  const photosDone = new Map();
   let workersUsable = typeof Worker !== 'undefined';
   let pageLanes = 0;
   let idleTimer = null;
@@ -66,7 +74,15 @@ export function createPhotoWorkerPool({ size = photoWorkerCount(), spawn = spawn
         workers.delete(worker);
         queue.unshift(job);
       } else {
-        idle.push(worker);
+        const done = (photosDone.get(worker) ?? 0) + 1;
+        photosDone.set(worker, done);
+        if (done >= photosPerWorker) {
+          worker.terminate();
+          workers.delete(worker);
+          photosDone.delete(worker);
+        } else {
+          idle.push(worker);
+        }
         if (data.error) job.reject(new Error(data.error));
         else job.resolve(data.result);
       }

@@ -45,6 +45,19 @@ test('photos are spread over at most `size` workers, each busy with one at a tim
   expect(workers.made.every((w) => w.terminated)).toBe(true);
 });
 
+test('a worker is ended after its share of photos and a fresh one takes over', async () => {
+  vi.stubGlobal('Worker', function Worker() {});
+  const workers = fakeWorkers(({ file }) => ({ result: { face: file } }));
+  const pool = createPhotoWorkerPool({ size: 2, spawn: workers.spawn, photosPerWorker: 3 });
+  const results = await Promise.all(Array.from({ length: 13 }, (_, i) => pool.faces(`p${i}`)));
+  expect(results.map((r) => r.face)).toEqual(Array.from({ length: 13 }, (_, i) => `p${i}`));
+  // 13 photos, 3 a worker: four workers ended after their third photo, a fifth still at work.
+  expect(workers.made).toHaveLength(5);
+  expect(workers.made.filter((w) => w.terminated)).toHaveLength(4);
+  expect(pool.workerCount).toBe(1);
+  pool.close();
+});
+
 test('a photo a worker cannot read rejects alone; the others finish', async () => {
   vi.stubGlobal('Worker', function Worker() {});
   const workers = fakeWorkers(({ file }) => (file === 'bad' ? { error: 'not a picture' } : { result: { ok: file } }));
