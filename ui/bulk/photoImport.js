@@ -169,7 +169,7 @@ function releaseBytes(data) {
   if (isArrayBuffer(data) && typeof data.transfer === 'function' && data.byteLength > 0) data.transfer(0);
 }
 
-// The part of a photo that fills the card photo, in the photo's pixels: what `cropPlacement`
+// The region of a photo that fills the card photo, in the photo's pixels: what `cropPlacement`
 // draws onto the 1200 by 1600 output, seen from the photo's side.
 export function cropBox(width, height, face) {
   const place = cropPlacement(width, height, face);
