@@ -27,10 +27,14 @@ describe('a card font falls back to the fonts of every script', () => {
 });
 
 describe('the page font', () => {
-  it('ends with the same fallback families as the card fonts', () => {
+  it('ends with the same fallback families as the card fonts, the emoji fonts right after its generic family', () => {
     const css = fs.readFileSync(path.join(__dirname, '..', 'index.css'), 'utf8');
     const fallback = /--font-fallback:([^;]+);/.exec(css)[1];
     expect(fontFamilyNames(fallback).map((name) => name.replace(/'/g, ''))).toEqual([...SCRIPT_FALLBACK_FAMILIES]);
-    expect(/--font-main:([^;]+);/.exec(css)[1].trim()).toMatch(/sans-serif, var\(--font-fallback\)$/);
+    // The emoji fonts come right after the generic family, so that an emoji of the interface finds
+    // its font without a look-up of every script family first; digits and Latin are drawn by
+    // Inter or sans-serif before the emoji fonts are asked.
+    const main = fontFamilyNames(/--font-main:([^;]+);/.exec(css)[1]).map((name) => name.replace(/'/g, ''));
+    expect(main).toEqual(['Inter', 'system-ui', '-apple-system', 'sans-serif', 'Noto Color Emoji', 'Segoe UI Emoji', 'var(--font-fallback)']);
   });
 });
