@@ -4,7 +4,6 @@
 import { useMemo } from 'react';
 import { ArrowRight, Download, FileText, Image, Trash2, Users } from 'lucide-react';
 import StatCard from './StatCard.jsx';
-import { askYesNo } from './askYesNo.js';
 import { DATA_TEMPLATE_KINDS } from './dataTemplateKinds.js';
 
 // The workbook library loads with the first download, not with the Dashboard.
@@ -17,7 +16,9 @@ const PREVIEW_COLUMNS = 5;
 const SHOWN_TEMPLATES = 4;
 const EMPTY = [];
 
+// The question box's module loads with the first question, not with the start script.
 async function clearAfterAsking(question, clear) {
+  const { askYesNo } = await import('./askYesNo.js');
   if (await askYesNo(question)) clear?.();
 }
 

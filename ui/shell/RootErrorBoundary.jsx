@@ -1,23 +1,9 @@
-// The last-resort boundary around the whole application. Its reset clears everything the user
-// has kept in the page's local storage, so it asks first and goes ahead only on Yes.
+// The last-resort boundary around the whole application. Its reset (resetAndRestart.js) asks
+// first, as it clears everything the user has kept in the page's local storage.
 import { Component } from 'react';
-import { askYesNo } from './askYesNo.js';
 import { errorText } from './errorText.js';
 
-export const RESET_QUESTION =
-  'Reset & Restart will delete everything this program keeps: imported records and photos, the current design, ' +
-  'saved templates, caches and settings. Files in your working folders stay.\n\nDo you want to reset and restart?';
-
-export async function resetAndRestart(win = window) {
-  if (!(await askYesNo(RESET_QUESTION))) return false;
-  try {
-    win.localStorage.clear();
-  } catch (error) {
-    console.error('Could not clear the local storage:', error);
-  }
-  win.location.reload();
-  return true;
-}
+const resetAndRestart = () => import('./resetAndRestart.js').then((reset) => reset.resetAndRestart());
 
 export default class RootErrorBoundary extends Component {
   constructor(props) {

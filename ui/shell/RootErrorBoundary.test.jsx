@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, expect, test, vi } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import RootErrorBoundary, { RESET_QUESTION, resetAndRestart } from './RootErrorBoundary.jsx';
+import RootErrorBoundary from './RootErrorBoundary.jsx';
+import { RESET_QUESTION, resetAndRestart } from './resetAndRestart.js';
 import TabErrorBoundary from './TabErrorBoundary.jsx';
 
 afterEach(() => {
