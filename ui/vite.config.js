@@ -1,6 +1,7 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import firstFrameMarkup from './firstFrameMarkup.js';
 
 // The interface font's Latin file is asked for while the start page is read, so that it is at hand
 // for the first layout of the dashboard (interfaceFont.css says why that matters).
@@ -19,11 +20,12 @@ function preloadInterfaceFont() {
   };
 }
 
-// The built files land in dist/ beside host/, where the host's build embeds them.
+// The built files land in dist/ beside host/, where the host's build embeds them. The start page
+// carries the root's first frame as markup (firstFrameMarkup.js).
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: './',
-  plugins: [react(), preloadInterfaceFont()],
+  plugins: [react(), preloadInterfaceFont(), firstFrameMarkup()],
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,

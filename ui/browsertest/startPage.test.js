@@ -56,6 +56,37 @@ test('the start page: title, seven tabs in order, version; every tab opens witho
   await page.close();
 });
 
+test('the dashboard comes with the start page itself, and the root takes that markup over unchanged', async () => {
+  const page = await browser.context.newPage();
+  // The first counter as the page is read, before any of its script runs; hydration that does not
+  // match the markup replaces it (and says so in the console).
+  await page.addInitScript(() => {
+    const observer = new MutationObserver(() => {
+      const counter = document.querySelector('#root .stat-card');
+      if (!counter) return;
+      observer.disconnect();
+      window.markupCounter = { node: counter, whileReading: document.readyState === 'loading', text: counter.textContent };
+    });
+    observer.observe(document, { childList: true, subtree: true });
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') errors.push(`console: ${message.text()}`);
+  });
+  await page.goto(`${server.url}/index.html`);
+  // The designer is built in the frame after the root's first commit: hydration has ended.
+  await page.waitForFunction(() => document.querySelector('.designer-holder')?.childElementCount > 0);
+  const counter = await page.evaluate(() => ({
+    whileReading: window.markupCounter?.whileReading,
+    text: window.markupCounter?.text,
+    kept: window.markupCounter?.node === document.querySelector('#root .stat-card'),
+  }));
+  expect(counter).toEqual({ whileReading: true, text: 'Total Records0', kept: true });
+  expect(errors).toEqual([]);
+  await page.close();
+});
+
 test('a reload restores the stored record list', async () => {
   const { page, errors } = await openStartPage();
   const records = [
