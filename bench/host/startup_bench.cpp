@@ -1,5 +1,6 @@
 // Start-up of the real program: process start to the page's navigation start, its load event, the
-// first paint after the user interface mounted and the first paint of the dashboard, peak memory of
+// first paint after the user interface mounted and the first paint of the dashboard (and the web
+// view's first contentful paint, counted from the navigation's start), peak memory of
 // the program with its web-view processes, and the executable's size; then the first opening of
 // each tab after start-up. Runs alternate with a minimal GTK + WebKitGTK program showing a tiny
 // page, the yardstick of what any such program pays. Run through bench/host-startup.sh.
@@ -32,9 +33,12 @@ namespace {
 constexpr const char* kProbe = R"JS(
 (() => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
-  const marks = { navigationStart: performance.timeOrigin, load: -1, paint: -1, dashboard: -1, dashboardSinceNavigation: -1 };
+  const marks = { navigationStart: performance.timeOrigin, load: -1, paint: -1, dashboard: -1, dashboardSinceNavigation: -1, contentfulPaint: -1 };
   let pending = 3;
-  const done = () => { if (--pending === 0) report(marks); };
+  // The web view's own first paint of content (a start page that carries its first frame as
+  // markup is painted before this probe, which runs once the page's scripts have run, sees it).
+  const contentfulPaint = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? -1;
+  const done = () => { if (--pending === 0) report({ ...marks, contentfulPaint: contentfulPaint() }); };
   const root = () => document.getElementById('root');
   const watch = (seen, mark) => {
     const observer = new MutationObserver(check);
@@ -106,7 +110,7 @@ long tree_peak_kib(pid_t root) {
 }
 
 struct Run {
-  double to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard;
+  double to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard, navigation_to_contentful_paint;
   long peak_kib;
   nlohmann::json tabs;
 };
@@ -141,6 +145,7 @@ bool run_once(const std::string& program, char** envp, bool with_tabs, Run& out)
     out.to_paint = report["paint"].get<double>() - started;
     out.to_dashboard = report["dashboard"].get<double>() - started;
     out.navigation_to_dashboard = report["dashboardSinceNavigation"].get<double>();
+    out.navigation_to_contentful_paint = report["contentfulPaint"].get<double>();
     if (report["dashboard"].get<double>() < 0) {
       std::fprintf(stderr, "the dashboard did not show within 30 s\n");
       ok = false;
@@ -219,6 +224,9 @@ int main(int argc, char** argv) {
   std::printf("  navigation start -> dashboard painted: %6.0f ms  (minimal program %.0f ms)\n",
               median(field(real, &Run::navigation_to_dashboard)),
               median(field(yardstick, &Run::navigation_to_dashboard)));
+  std::printf("  navigation start -> first contentful paint: %3.0f ms  (minimal program %.0f ms)\n",
+              median(field(real, &Run::navigation_to_contentful_paint)),
+              median(field(yardstick, &Run::navigation_to_contentful_paint)));
   std::printf("  first opening of each tab after start-up, click to its first paint:\n");
   for (const char* label : {"Manage Folders", "Card Designer", "Import Data", "Bulk Generate", "Print Center", "Settings"}) {
     std::vector<double> times;
