@@ -36,9 +36,19 @@ constexpr const char* kProbe = R"JS(
   const marks = { navigationStart: performance.timeOrigin, load: -1, paint: -1, dashboard: -1, dashboardSinceNavigation: -1, contentfulPaint: -1 };
   let pending = 3;
   // The web view's own first paint of content (a start page that carries its first frame as
-  // markup is painted before this probe, which runs once the page's scripts have run, sees it).
-  const contentfulPaint = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? -1;
-  const done = () => { if (--pending === 0) report({ ...marks, contentfulPaint: contentfulPaint() }); };
+  // markup is painted before this probe, which runs once the page's scripts have run, sees it;
+  // otherwise the entry comes after the frame above): waited for up to a second.
+  const contentfulPaint = () => new Promise((resolve) => {
+    const seen = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
+    const started = performance.now();
+    (function poll() {
+      if (seen() !== undefined || performance.now() - started > 1000) resolve(seen() ?? -1);
+      else setTimeout(poll, 20);
+    })();
+  });
+  const done = () => {
+    if (--pending === 0) contentfulPaint().then((at) => report({ ...marks, contentfulPaint: at }));
+  };
   const root = () => document.getElementById('root');
   const watch = (seen, mark) => {
     const observer = new MutationObserver(check);
@@ -224,9 +234,15 @@ int main(int argc, char** argv) {
   std::printf("  navigation start -> dashboard painted: %6.0f ms  (minimal program %.0f ms)\n",
               median(field(real, &Run::navigation_to_dashboard)),
               median(field(yardstick, &Run::navigation_to_dashboard)));
-  std::printf("  navigation start -> first contentful paint: %3.0f ms  (minimal program %.0f ms)\n",
-              median(field(real, &Run::navigation_to_contentful_paint)),
-              median(field(yardstick, &Run::navigation_to_contentful_paint)));
+  // Runs in which the web view recorded no such paint within a second (-1) are left out, and counted.
+  auto recorded = [](std::vector<double> values) {
+    std::erase_if(values, [](double v) { return v < 0; });
+    return values;
+  };
+  auto contentful = recorded(field(real, &Run::navigation_to_contentful_paint));
+  auto minimal_contentful = recorded(field(yardstick, &Run::navigation_to_contentful_paint));
+  std::printf("  navigation start -> first contentful paint: %3.0f ms  (%zu of %d runs; minimal program %.0f ms in %zu)\n",
+              median(contentful), contentful.size(), runs, median(minimal_contentful), minimal_contentful.size());
   std::printf("  first opening of each tab after start-up, click to its first paint:\n");
   for (const char* label : {"Manage Folders", "Card Designer", "Import Data", "Bulk Generate", "Print Center", "Settings"}) {
     std::vector<double> times;
