@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { createFindRecordPhoto, PRINT_VARIANT } from '../model/recordPhoto.js';
 import { preparePrintRecords, withCopies } from './expandPrintRecords.js';
+import { withoutSrgbProfileUrl } from './srgbPhotoUrl.js';
 
 // Stable stand-ins for absent lists: a new empty list on each render would count as new photos
 // and start the preparation again after every render.
@@ -18,10 +19,11 @@ const NO_FIELDS = Object.freeze({});
 export function usePrintRecords({
   records, design, copies = 1, photos = NO_PHOTOS, fieldMap = NO_FIELDS, folderLabel = '', findRecordPhoto,
 }) {
-  const lookup = useMemo(
-    () => findRecordPhoto ?? createFindRecordPhoto({ variant: PRINT_VARIANT, photos, fieldMap, folderSource: folderLabel }),
-    [findRecordPhoto, photos, fieldMap, folderLabel],
-  );
+  const lookup = useMemo(() => {
+    const find = findRecordPhoto ?? createFindRecordPhoto({ variant: PRINT_VARIANT, photos, fieldMap, folderSource: folderLabel });
+    // Each photo's sRGB profile is turned off once here, for every card and copy that shows it.
+    return async (...query) => withoutSrgbProfileUrl(await find(...query));
+  }, [findRecordPhoto, photos, fieldMap, folderLabel]);
   const [prepared, setPrepared] = useState(null);
 
   useEffect(() => {
