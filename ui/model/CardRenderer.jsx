@@ -1,10 +1,11 @@
 // CardRenderer: one side of one record as a card of its printed size. It shows, in
 // this order of preference, a finished card image the record carries, a card image
 // the generator wrote into the working folder, or the live design filled from the record.
-import { useEffect, useState } from 'react';
+import { useContext, useEffect, useState } from 'react';
 import PrintElementView from './PrintElementView.jsx';
 import { cardBackgroundStyle } from './cardBackground.js';
 import { cardGeometry } from './cardSize.js';
+import { CardStyleContext } from './cardStyleSheet.js';
 import { loadCachedCardImage, recordCardImage } from './cachedCardImage.js';
 import { isPlainDesign } from './isPlainDesign.js';
 
@@ -66,12 +67,13 @@ export function LiveCardFace({ design, side, record, fieldMap, customFields }) {
   const face = isPlainDesign(design) ? design[side] : undefined;
   const background = cardBackgroundStyle(face, side, design, 'placed');
   const elements = sideElements(design, side, customFields);
+  const styled = useContext(CardStyleContext);
   return (
     <>
-      <div style={{ position: 'absolute', inset: 0, ...background.faceStyle }} />
+      <div {...styled({ position: 'absolute', inset: 0, ...background.faceStyle })} />
       {background.src && (
-        <div style={background.layerStyle}>
-          <img src={background.src} alt="" style={background.imageStyle} />
+        <div {...styled(background.layerStyle)}>
+          <img src={background.src} alt="" {...styled(background.imageStyle)} />
         </div>
       )}
       {elements.map((el, position) => (
@@ -97,6 +99,7 @@ export default function CardRenderer({
   const searchKey = JSON.stringify([plixId, recordIndex, side, index, isFullSize, forceHTML, refreshKey]);
   const [found, setFound] = useState({ key: null, src: null });
   const [finishedFailed, setFinishedFailed] = useState(null);
+  const styled = useContext(CardStyleContext);
 
   useEffect(() => {
     if (finished || forceHTML) return undefined;
@@ -134,12 +137,12 @@ export default function CardRenderer({
     const w = g.quarterTurn ? g.boxPx.height : g.boxPx.width;
     const h = g.quarterTurn ? g.boxPx.width : g.boxPx.height;
     return (
-      <div style={box} data-card-side={side} data-card-shows="record-image">
+      <div {...styled(box)} data-card-side={side} data-card-shows="record-image">
         <img
           src={finished}
           alt=""
           onError={() => setFinishedFailed(finished)}
-          style={{
+          {...styled({
             position: 'absolute',
             left: `calc(50% - ${w / 2}px)`,
             top: `calc(50% - ${h / 2}px)`,
@@ -148,7 +151,7 @@ export default function CardRenderer({
             maxWidth: 'none',
             transform: `rotate(${g.turn}deg)`,
             display: finishedFailed === finished ? 'none' : 'block',
-          }}
+          })}
         />
         {slotTag}
       </div>
@@ -169,12 +172,12 @@ export default function CardRenderer({
   if (generated) {
     const discard = () => setFound({ key: searchKey, src: null });
     return (
-      <div style={box} data-card-side={side} data-card-shows="generated-image">
-        <div style={designBox}>
+      <div {...styled(box)} data-card-side={side} data-card-shows="generated-image">
+        <div {...styled(designBox)}>
           <img
             src={generated}
             alt=""
-            style={{ width: '100%', height: '100%', display: 'block' }}
+            {...styled({ width: '100%', height: '100%', display: 'block' })}
             onError={discard}
             onLoad={(event) => {
               const { naturalWidth, naturalHeight } = event.currentTarget;
@@ -193,15 +196,15 @@ export default function CardRenderer({
 
   if (!isPlainDesign(design)) {
     return (
-      <div style={box} data-card-side={side} data-card-shows="nothing">
+      <div {...styled(box)} data-card-side={side} data-card-shows="nothing">
         <div style={{ fontSize: 11, color: '#94a3b8', textAlign: 'center', padding: 8 }}>No template selected</div>
       </div>
     );
   }
 
   return (
-    <div style={box} data-card-side={side} data-card-shows="live-design">
-      <div style={designBox}>
+    <div {...styled(box)} data-card-side={side} data-card-shows="live-design">
+      <div {...styled(designBox)}>
         <LiveCardFace design={design} side={side} record={record} fieldMap={fieldMap} customFields={customFields} />
       </div>
       {slotTag}

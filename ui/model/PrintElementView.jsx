@@ -1,7 +1,9 @@
 // PrintElementView: one element of a card side at print scale, filled from a record.
+import { useContext } from 'react';
 import { QRCodeSVG } from 'qrcode.react';
 import { PRINT_BAR_SETTINGS } from './BarcodeView.jsx';
 import BarcodePicture from './BarcodePicture.jsx';
+import { CardStyleContext } from './cardStyleSheet.js';
 import PhotoBorderOverlay from './PhotoBorderOverlay.jsx';
 import RecordPhotoView from './RecordPhotoView.jsx';
 import TableView from './TableView.jsx';
@@ -36,6 +38,7 @@ export function filledText(el, record, fieldMap, elements) {
 }
 
 function PhotoFrame({ el, record }) {
+  const styled = useContext(CardStyleContext);
   const picture = recordPhotoFor(record, el);
   const shaped = isShapedPhoto(el);
   const w = Number(el.width) || 0;
@@ -55,7 +58,7 @@ function PhotoFrame({ el, record }) {
   if (clipPath !== 'none') frame.clipPath = clipPath;
   return (
     <>
-      <div style={frame} data-photo-frame="">
+      <div {...styled(frame)} data-photo-frame="">
         <RecordPhotoView photoUrl={picture || ''} el={el} />
       </div>
       <PhotoBorderOverlay el={el} />
@@ -64,9 +67,10 @@ function PhotoFrame({ el, record }) {
 }
 
 function PictureBox({ src, el }) {
+  const styled = useContext(CardStyleContext);
   return (
     <div
-      style={{
+      {...styled({
         ...FILL,
         borderRadius: `${numberOrDefault(el.borderRadius, 0, true)}px`,
         overflow: 'hidden',
@@ -74,15 +78,16 @@ function PictureBox({ src, el }) {
         backgroundSize: 'contain',
         backgroundPosition: 'center',
         backgroundRepeat: 'no-repeat',
-      }}
+      })}
     />
   );
 }
 
 function Content({ el, record, fieldMap, elements }) {
+  const styled = useContext(CardStyleContext);
   switch (el.type) {
     case 'text':
-      return <div style={textBlockStyle(el)}>{filledText(el, record, fieldMap, elements)}</div>;
+      return <div {...styled(textBlockStyle(el))}>{filledText(el, record, fieldMap, elements)}</div>;
     case 'photo':
       return <PhotoFrame el={el} record={record} />;
     case 'shape': {
@@ -93,7 +98,7 @@ function Content({ el, record, fieldMap, elements }) {
       if (shapeType === 'circle') style.borderRadius = '50%';
       else if (shapeType === 'rect') style.borderRadius = `${borderRadius}px`;
       else style.clipPath = clipPath;
-      return <div style={style} />;
+      return <div {...styled(style)} />;
     }
     case 'image':
       if (!el.content || el.content === 'image') return null;
@@ -115,14 +120,14 @@ function Content({ el, record, fieldMap, elements }) {
       return isPicture(src) ? <PictureBox src={src} el={el} /> : null;
     }
     case 'custom_shape':
-      return <div style={{ ...FILL, background: elementColor(el) }} />;
+      return <div {...styled({ ...FILL, background: elementColor(el) })} />;
     case 'qr': {
       const size = Math.max(0, Math.min(Number(el.width) || 0, Number(el.height) || 0) - 4);
       return (
         <div
-          style={{
+          {...styled({
             ...FILL, background: 'white', padding: '2px', boxSizing: 'border-box', display: 'flex', alignItems: 'center', justifyContent: 'center', overflow: 'hidden',
-          }}
+          })}
         >
           <QRCodeSVG value={qrContent(filledText(el, record, fieldMap, elements))} size={size} />
         </div>
@@ -131,9 +136,9 @@ function Content({ el, record, fieldMap, elements }) {
     case 'barcode':
       return (
         <div
-          style={{
+          {...styled({
             ...FILL, background: 'white', padding: `${BARCODE_PADDING}px`, boxSizing: 'border-box', display: 'flex', alignItems: 'center', justifyContent: 'center',
-          }}
+          })}
         >
           <BarcodePicture
             value={barcodeContent(filledText(el, record, fieldMap, elements))}
@@ -160,6 +165,7 @@ function Content({ el, record, fieldMap, elements }) {
  * photo's and a shape's is cut by the element's clip path.
  */
 export default function PrintElementView({ el, record, fieldMap, elements }) {
+  const styled = useContext(CardStyleContext);
   if (!el || typeof el !== 'object') return null;
   const style = {
     position: 'absolute',
@@ -175,7 +181,7 @@ export default function PrintElementView({ el, record, fieldMap, elements }) {
     if (clipPath !== 'none') style.clipPath = clipPath;
   }
   return (
-    <div style={style} data-print-el={el.type}>
+    <div {...styled(style)} data-print-el={el.type}>
       <Content el={el} record={record} fieldMap={fieldMap} elements={elements} />
     </div>
   );

@@ -1,14 +1,16 @@
 // RecordPhotoView: a record's photo inside a photo element's frame on print-scale
 // cards: fitted on a canvas when the element's settings ask for it, otherwise the
 // photo as it is, and "NO PHOTO" when there is none.
-import { useEffect, useState } from 'react';
+import { useContext, useEffect, useState } from 'react';
 import { numberOrDefault } from './cardElement.js';
+import { CardStyleContext } from './cardStyleSheet.js';
 import { needsPhotoProcessing, photoProcessingSettings } from './photoFitting.js';
 import { processPhotoImage } from './processPhotoImage.js';
 
 export default function RecordPhotoView({ photoUrl, el }) {
   const [processed, setProcessed] = useState({ source: null, result: null });
   const [failed, setFailed] = useState(null);
+  const styled = useContext(CardStyleContext);
   const e = el || {};
   const {
     photoShape, photoScale, photoX, photoY, width, height, photoBorderWidth, photoBorderColor, borderRadius,
@@ -42,7 +44,7 @@ export default function RecordPhotoView({ photoUrl, el }) {
   if (!photoUrl && !shown) {
     return (
       <div
-        style={{
+        {...styled({
           width: '100%',
           height: '100%',
           display: 'flex',
@@ -53,7 +55,7 @@ export default function RecordPhotoView({ photoUrl, el }) {
           color: '#94a3b8',
           fontSize: '9px',
           fontWeight: 'bold',
-        }}
+        })}
       >
         NO PHOTO
       </div>
@@ -66,14 +68,14 @@ export default function RecordPhotoView({ photoUrl, el }) {
       alt=""
       data-record-photo=""
       onError={() => setFailed(src)}
-      style={{
+      {...styled({
         width: '100%',
         height: '100%',
         objectFit: 'cover',
         objectPosition: 'top center',
         borderRadius: `${numberOrDefault(borderRadius, 0, true)}px`,
         display: failed === src ? 'none' : 'block',
-      }}
+      })}
     />
   );
 }

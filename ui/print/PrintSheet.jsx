@@ -1,8 +1,9 @@
 // The printable tree of all pages of one side: what a print job prints. The print center keeps
 // one of each side mounted out of sight, every card drawn, so a job always prints the current
 // records, design and tuning.
-import { memo, useMemo } from 'react';
+import { memo, useContext, useMemo } from 'react';
 import { isLandscapeCard } from '../model/cardSize.js';
+import { CardStyleContext, sharedCardStyle } from '../model/cardStyleSheet.js';
 import SheetPageContent, { SheetSlots } from './SheetPageContent.jsx';
 import { cardTuningOf, SlotCard } from './cardTuning.js';
 import { pageSlots, sheetGeometry } from './sheetGeometry.js';
@@ -17,6 +18,7 @@ const NO_CUSTOM_FIELDS = Object.freeze([]);
 const PrintPageSlots = memo(function PrintPageSlots({
   records, geometry, page, side, design, cardTuning, fieldMap, forceHTML, refreshKey, layout, customFields,
 }) {
+  const styled = useContext(CardStyleContext);
   const emptySlot = { width: `${geometry.slotWidth}mm`, height: `${geometry.slotHeight}mm` };
   return (
     <SheetSlots
@@ -36,7 +38,7 @@ const PrintPageSlots = memo(function PrintPageSlots({
           layout={layout}
           customFields={customFields}
         />
-      ) : <div style={emptySlot} />)}
+      ) : <div {...styled(emptySlot)} />)}
     />
   );
 });
@@ -54,51 +56,54 @@ function PrintSheet({
   const pages = records.length === 0 ? 0 : geometry.pageCount;
   const cardTuning = cardTuningOf(tuning);
 
+  // Every card of the sheet takes its styles from the shared card style sheet.
   return (
-    <div ref={ref} className="printable-root" data-side={side}>
-      {Array.from({ length: pages }, (_, page) => (
-        <div
-          key={page}
-          className={`print-page ${layout}`}
-          style={{
-            width: `${geometry.pageWidth}mm`,
-            maxWidth: `${geometry.pageWidth}mm`,
-            height: '100vh',
-            maxHeight: '100vh',
-            overflow: 'hidden',
-            display: 'flex',
-            flexDirection: 'column',
-            alignItems: 'center',
-            justifyContent: geometry.pageAlignment,
-            background: '#ffffff',
-            breakAfter: page < pages - 1 ? 'page' : 'auto',
-            pageBreakAfter: page < pages - 1 ? 'always' : 'auto',
-            breakInside: 'avoid',
-            pageBreakInside: 'avoid',
-            boxSizing: 'border-box',
-            // Out of sight until printed: the browser keeps every card of the page in the
-            // document but lays it out only when it is shown or printed.
-            contentVisibility: 'auto',
-          }}
-        >
-          <SheetPageContent geometry={geometry} tuning={tuning} side={side}>
-            <PrintPageSlots
-              records={records}
-              geometry={geometry}
-              page={page}
-              side={side}
-              design={design}
-              cardTuning={cardTuning}
-              fieldMap={fieldMap}
-              forceHTML={forceHTML}
-              refreshKey={refreshKey}
-              layout={layout}
-              customFields={customFields}
-            />
-          </SheetPageContent>
-        </div>
-      ))}
-    </div>
+    <CardStyleContext value={sharedCardStyle}>
+      <div ref={ref} className="printable-root" data-side={side}>
+        {Array.from({ length: pages }, (_, page) => (
+          <div
+            key={page}
+            className={`print-page ${layout}`}
+            style={{
+              width: `${geometry.pageWidth}mm`,
+              maxWidth: `${geometry.pageWidth}mm`,
+              height: '100vh',
+              maxHeight: '100vh',
+              overflow: 'hidden',
+              display: 'flex',
+              flexDirection: 'column',
+              alignItems: 'center',
+              justifyContent: geometry.pageAlignment,
+              background: '#ffffff',
+              breakAfter: page < pages - 1 ? 'page' : 'auto',
+              pageBreakAfter: page < pages - 1 ? 'always' : 'auto',
+              breakInside: 'avoid',
+              pageBreakInside: 'avoid',
+              boxSizing: 'border-box',
+              // Out of sight until printed: the browser keeps every card of the page in the
+              // document but lays it out only when it is shown or printed.
+              contentVisibility: 'auto',
+            }}
+          >
+            <SheetPageContent geometry={geometry} tuning={tuning} side={side}>
+              <PrintPageSlots
+                records={records}
+                geometry={geometry}
+                page={page}
+                side={side}
+                design={design}
+                cardTuning={cardTuning}
+                fieldMap={fieldMap}
+                forceHTML={forceHTML}
+                refreshKey={refreshKey}
+                layout={layout}
+                customFields={customFields}
+              />
+            </SheetPageContent>
+          </div>
+        ))}
+      </div>
+    </CardStyleContext>
   );
 }
 

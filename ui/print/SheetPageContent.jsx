@@ -1,5 +1,7 @@
 // What one page side holds, shared by the printed sheet and the preview: the card grid of the
 // multi-card layouts (with the cut line on "a4-grid") or the centred box of a single-card layout.
+import { useContext } from 'react';
+import { CardStyleContext } from '../model/cardStyleSheet.js';
 import { sideMargins } from './sheetGeometry.js';
 
 const mm = (value) => `${value}mm`;
@@ -43,18 +45,16 @@ const SINGLE_SLOT = { display: 'flex', alignItems: 'center', justifyContent: 'ce
 
 /** The slots of one page side, each centring its content; `renderSlot(slot)` draws it. */
 export function SheetSlots({ geometry, slots, renderSlot }) {
+  const styled = useContext(CardStyleContext);
+  const slotStyle = geometry.singleCard ? SINGLE_SLOT : {
+    width: mm(geometry.slotWidth),
+    height: mm(geometry.slotHeight),
+    display: 'flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+  };
   return slots.map((slot) => (
-    <div
-      key={slot.slot}
-      data-slot={slot.slot}
-      style={geometry.singleCard ? SINGLE_SLOT : {
-        width: mm(geometry.slotWidth),
-        height: mm(geometry.slotHeight),
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-      }}
-    >
+    <div key={slot.slot} data-slot={slot.slot} {...styled(slotStyle)}>
       {renderSlot(slot)}
     </div>
   ));
