@@ -2,7 +2,9 @@
 // the print center's front and back sheets (2 × N live cards, every one drawn at all times), in
 // Chromium on the fixture page and in the desktop program's web view. Prints the time until the
 // records are prepared and both sheets drawn, the time a tuning change takes to show, and the
-// peak memory above the page's own before the sheets, next to the photos' own decoded size.
+// peak memory above the page's own before the sheets, next to the photos' own decoded size. In the
+// desktop program it also prints the CPU time the page's thread spent until both sheets were
+// drawn, which the machine's other load does not lengthen as it does the wall time.
 //
 //   node bench/print-sheets-bench.mjs [N]        (from the repository root; needs make host)
 //
@@ -37,6 +39,7 @@ async function measure([count, photo]) {
   const photosLoaded = () => [...document.querySelectorAll('#sheets img')].every((img) => img.complete && img.naturalWidth > 0);
   await frame();
   window.plixBenchMark?.('mount');
+  await new Promise((r) => setTimeout(r, 200)); // the page idle while the mark is read
   const start = performance.now();
   p.mount({ layout: 'a4-grid', records, design: p.liveDesign(false), show: 'offscreen', detectedOrientation: 'portrait' });
   await until(() => p.state()?.recordCount === count);
@@ -44,6 +47,8 @@ async function measure([count, photo]) {
   await until(() => cards().length === 2 * count && photosLoaded());
   await frame();
   const drawn = performance.now() - start;
+  window.plixBenchMark?.('drawn');
+  await new Promise((r) => setTimeout(r, 200)); // the page idle while the mark is read
   const tunings = [];
   for (const marginTop of [2, 4, 6]) {
     const t0 = performance.now();
@@ -67,13 +72,31 @@ function memoryWatch(rootPid) {
   };
 }
 
+const CLOCK_TICKS = 100; // the kernel's clock ticks per second (getconf CLK_TCK)
+
+/** CPU time (ms) of the desktop web view's page thread: the main thread of its web process. */
+function pageThreadCpuMs(rootPid) {
+  const web = processTree(rootPid).find((pid) => {
+    try {
+      return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces');
+    } catch {
+      return false;
+    }
+  });
+  if (!web) return null;
+  const stat = fs.readFileSync(`/proc/${web}/task/${web}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return ((Number(fields[11]) + Number(fields[12])) * 1000) / CLOCK_TICKS;
+}
+
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 const decodedKib = (n * PHOTO.width * PHOTO.height * 4) / 1024;
 
-function printResult(label, result, memory) {
+function printResult(label, result, memory, drawCpuMs) {
   const growth = memory.peak - memory.base;
   console.log(`${label}: ${n} records, ${result.cards} cards on the two sheets`);
   console.log(`  records prepared: ${(result.prepared / 1000).toFixed(2)} s; both sheets drawn: ${(result.drawn / 1000).toFixed(2)} s (target < 5 s in the desktop program)`);
+  if (drawCpuMs !== undefined) console.log(`  page thread CPU time until both sheets were drawn: ${(drawCpuMs / 1000).toFixed(2)} s`);
   console.log(`  tuning change visible: ${result.tunings.map((t) => `${t.toFixed(0)} ms`).join(', ')} (target <= 200 ms)`);
   console.log(`  memory: ${mib(memory.base)} before the sheets, peak ${mib(memory.peak)}: +${mib(growth)} `
     + `= ${(growth / decodedKib).toFixed(2)}x the photos' decoded ${mib(decodedKib)} (target <= 2x)`);
@@ -88,7 +111,7 @@ async function chromiumRun() {
     await page.waitForFunction(() => !!window.plixPrint);
     // The whole Chromium tree of this run (one page) is measured.
     const watch = memoryWatch(findChromiumRoot());
-    await page.exposeFunction('plixBenchMark', () => watch.mark());
+    await page.exposeFunction('plixBenchMark', (label) => { if (label === 'mount') watch.mark(); });
     const result = await page.evaluate(measure, [n, PHOTO]);
     printResult('Chromium', result, watch.stop());
   } finally {
@@ -130,7 +153,7 @@ async function desktopRun() {
     const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
     try {
       if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
-      window.plixBenchMark = () => report({ mark: true });
+      window.plixBenchMark = (label) => report({ mark: label });
       report({ result: await (${measure.toString()})([${n}, ${JSON.stringify(PHOTO)}]) });
     } catch (error) { report({ error: String(error) }); }
   })();\n`);
@@ -138,6 +161,7 @@ async function desktopRun() {
   const env = { ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'), PLIX_AUTOMATION_SCRIPT: script };
   const child = spawn(program, [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
   const watch = memoryWatch(child.pid);
+  const cpu = {};
   try {
     const lines = readline.createInterface({ input: child.stdout });
     const result = await new Promise((resolve, reject) => {
@@ -145,12 +169,13 @@ async function desktopRun() {
       lines.on('line', (line) => {
         let report;
         try { report = JSON.parse(line); } catch { return; }
-        if (report.mark) watch.mark();
+        if (report.mark === 'mount') watch.mark();
+        if (report.mark) cpu[report.mark] = pageThreadCpuMs(child.pid);
         if (report.error) reject(new Error(report.error));
         if (report.result) { clearTimeout(timer); resolve(report.result); }
       });
     });
-    printResult('Desktop program (WebKitGTK)', result, watch.stop());
+    printResult('Desktop program (WebKitGTK)', result, watch.stop(), cpu.drawn - cpu.mount);
   } finally {
     child.kill('SIGKILL');
     xvfb.process.kill();
