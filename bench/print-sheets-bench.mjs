@@ -34,6 +34,16 @@ async function measure([count, photo]) {
   const p = window.plixPrint;
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   const until = async (test) => { while (!test()) await new Promise((r) => setTimeout(r, 10)); };
+  // The desktop program goes on starting up after its page has loaded (it loads the pages the
+  // user is likely to open next while idle); the sheets are measured once the page's thread has
+  // been quiet for a second, as when the user opens the print center, and not against that work.
+  const settleStart = performance.now();
+  for (let quietSince = performance.now(); performance.now() - quietSince < 1000 && performance.now() - settleStart < 15000;) {
+    const asked = performance.now();
+    await new Promise((r) => setTimeout(r, 50));
+    if (performance.now() - asked > 150) quietSince = performance.now();
+  }
+  const settled = performance.now() - settleStart;
   const records = p.photoRecords(count, photo.width, photo.height);
   const cards = () => document.querySelectorAll('#sheets [data-card-shows="live-design"]');
   const photosLoaded = () => [...document.querySelectorAll('#sheets img')].every((img) => img.complete && img.naturalWidth > 0);
@@ -57,7 +67,7 @@ async function measure([count, photo]) {
     await frame();
     tunings.push(performance.now() - t0);
   }
-  return { prepared, drawn, tunings, cards: cards().length };
+  return { prepared, drawn, tunings, cards: cards().length, settled };
 }
 
 /** Samples the memory of a process tree every 100 ms: the value at `mark()` and the peak after it. */
@@ -94,7 +104,7 @@ const decodedKib = (n * PHOTO.width * PHOTO.height * 4) / 1024;
 
 function printResult(label, result, memory, drawCpuMs) {
   const growth = memory.peak - memory.base;
-  console.log(`${label}: ${n} records, ${result.cards} cards on the two sheets`);
+  console.log(`${label}: ${n} records, ${result.cards} cards on the two sheets (page quiet after ${(result.settled / 1000).toFixed(1)} s)`);
   console.log(`  records prepared: ${(result.prepared / 1000).toFixed(2)} s; both sheets drawn: ${(result.drawn / 1000).toFixed(2)} s (target < 5 s in the desktop program)`);
   if (drawCpuMs !== undefined) console.log(`  page thread CPU time until both sheets were drawn: ${(drawCpuMs / 1000).toFixed(2)} s`);
   console.log(`  tuning change visible: ${result.tunings.map((t) => `${t.toFixed(0)} ms`).join(', ')} (target <= 200 ms)`);
