@@ -47,7 +47,13 @@ constexpr const char* kProbe = R"JS(
     })();
   });
   const done = () => {
-    if (--pending === 0) contentfulPaint().then((at) => report({ ...marks, contentfulPaint: at }));
+    if (--pending === 0) {
+      // Whether the page as served already holds the dashboard: then its first contentful paint
+      // is the dashboard's first paint.
+      const served = fetch(location.href).then((r) => r.text()).then((t) => t.includes('Total Records'), () => false);
+      Promise.all([contentfulPaint(), served]).then(([at, holds]) =>
+        report({ ...marks, contentfulPaint: at, startPageHoldsDashboard: holds }));
+    }
   };
   const root = () => document.getElementById('root');
   const watch = (seen, mark) => {
@@ -121,6 +127,7 @@ long tree_peak_kib(pid_t root) {
 
 struct Run {
   double to_navigation, to_load, to_paint, to_dashboard, navigation_to_dashboard, navigation_to_contentful_paint;
+  bool start_page_holds_dashboard;
   long peak_kib;
   nlohmann::json tabs;
 };
@@ -156,6 +163,7 @@ bool run_once(const std::string& program, char** envp, bool with_tabs, Run& out)
     out.to_dashboard = report["dashboard"].get<double>() - started;
     out.navigation_to_dashboard = report["dashboardSinceNavigation"].get<double>();
     out.navigation_to_contentful_paint = report["contentfulPaint"].get<double>();
+    out.start_page_holds_dashboard = report.value("startPageHoldsDashboard", false);
     if (report["dashboard"].get<double>() < 0) {
       std::fprintf(stderr, "the dashboard did not show within 30 s\n");
       ok = false;
@@ -243,6 +251,18 @@ int main(int argc, char** argv) {
   auto minimal_contentful = recorded(field(yardstick, &Run::navigation_to_contentful_paint));
   std::printf("  navigation start -> first contentful paint: %3.0f ms  (%zu of %d runs; minimal program %.0f ms in %zu)\n",
               median(contentful), contentful.size(), runs, median(minimal_contentful), minimal_contentful.size());
+  // A start page that holds the dashboard's first frame shows it at the web view's first
+  // contentful paint, before the page's script has run (the frame lines above come after it).
+  if (std::all_of(real.begin(), real.end(), [](const Run& r) { return r.start_page_holds_dashboard; })) {
+    std::vector<double> shown;
+    for (const auto& r : real) {
+      if (r.navigation_to_contentful_paint >= 0) shown.push_back(r.to_navigation + r.navigation_to_contentful_paint);
+    }
+    if (!shown.empty()) {
+      std::printf("  process start -> dashboard shown (start page's first contentful paint): %6.0f ms = %.2f x the minimal program\n",
+                  median(shown), median(shown) / minimal_paint);
+    }
+  }
   std::printf("  first opening of each tab after start-up, click to its first paint:\n");
   for (const char* label : {"Manage Folders", "Card Designer", "Import Data", "Bulk Generate", "Print Center", "Settings"}) {
     std::vector<double> times;
