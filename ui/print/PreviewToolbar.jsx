@@ -2,6 +2,7 @@
 // the slot tags, the counts, the zoom, the print buttons, "Refresh" and the layout badge.
 import { RefreshCw, ZoomIn, ZoomOut } from 'lucide-react';
 import { zoomFromEntry, zoomIn, zoomOut, zoomPercent } from './previewZoom.js';
+import EmojiText from '../shell/EmojiText.jsx';
 
 export const VIEW_MODES = Object.freeze([
   { mode: 'standard', label: '📄 Standard', title: 'Single Sheet View' },
@@ -61,10 +62,12 @@ export default function PreviewToolbar({
         aria-pressed={showSlotTags}
         onClick={onSlotTags}
       >
-        🏷️ {`Slot Tags: ${showSlotTags ? 'ON' : 'OFF'}`}
+        <EmojiText text={`🏷️ Slot Tags: ${showSlotTags ? 'ON' : 'OFF'}`} />
       </button>
       <div className="print-counter" data-testid="print-counter">
-        <span>🗂️</span>
+        <span>
+          <EmojiText text="🗂️" />
+        </span>
         <span>{`${cardCount} Cards`}</span>
         <span className="print-counter-bar">|</span>
         <span>{`${pageCount} Pages`}</span>

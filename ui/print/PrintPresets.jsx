@@ -1,6 +1,8 @@
 // The sidebar's two-button choices: card rotation, back-side flip, what the cards are drawn
 // from, and the print-sides mode the tip banner speaks of.
 
+import EmojiText from '../shell/EmojiText.jsx';
+
 function Choice({ label, options, className = '', labelClassName = '' }) {
   return (
     <div className={`preset-group ${className}`.trim()}>
@@ -51,7 +53,7 @@ export default function PrintPresets({
         ]}
       />
       <Choice
-        label="🖨️ PRINT SIDES (प्रिंट मोड)"
+        label={<EmojiText text="🖨️ PRINT SIDES (प्रिंट मोड)" />}
         className="print-sides-group"
         labelClassName="print-sides-label"
         options={[

@@ -3,6 +3,7 @@
 import { useContext } from 'react';
 import { CardStyleContext } from '../model/cardStyleSheet.js';
 import { sideMargins } from './sheetGeometry.js';
+import EmojiText from '../shell/EmojiText.jsx';
 
 const mm = (value) => `${value}mm`;
 
@@ -35,8 +36,12 @@ function CutLine({ geometry, sansSerif }) {
         pointerEvents: 'none',
       }}
     >
-      <span style={{ ...mark, top: 0 }}>✂️</span>
-      <span style={{ ...mark, top: '100%' }}>✂️</span>
+      <span style={{ ...mark, top: 0 }}>
+        <EmojiText text="✂️" />
+      </span>
+      <span style={{ ...mark, top: '100%' }}>
+        <EmojiText text="✂️" />
+      </span>
     </div>
   );
 }
