@@ -89,6 +89,20 @@ function printResult(result, peak, cpu) {
   console.log(`  result panel: ${result.heading}${result.errors.length > 0 ? `; errors in the log: ${result.errors.join(' | ')}` : ''}`);
 }
 
+// Per tenth of the run: wall and CPU ms per side and the memory at its end. Flat figures mean no
+// cost that grows with the records already done.
+function printTenths(n, marks) {
+  if (marks.length < 2) return;
+  const rows = [];
+  let previous = { percent: 0, at: 0, cpu: 0 };
+  for (const mark of marks) {
+    const sides = (2 * n * (mark.percent - previous.percent)) / 100;
+    if (sides > 0) rows.push(`${mark.percent}%: ${((mark.at - previous.at) / sides).toFixed(0)}/${((mark.cpu - previous.cpu) / sides).toFixed(0)} ms ${mib(mark.pss)}`);
+    previous = mark;
+  }
+  console.log(`  per tenth (wall/CPU ms per side, PSS): ${rows.join('; ')}`);
+}
+
 const script = await buildDriver();
 const program = buildHost();
 const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-generate-bench-'));
@@ -115,11 +129,15 @@ host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 // The highest total memory sampled during the current run and over all runs.
 let peakNow = { rss: 0, pss: 0 };
 let cpuAtStart = 0;
+// Wall time, CPU time and memory at each tenth of the current run, and the last PSS sampled.
+let tenths = [];
+let lastPss = 0;
 const peakAll = { rss: 0, pss: 0 };
 const sampler = setInterval(() => {
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
   const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
+  lastPss = pss;
   peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
   peakAll.rss = Math.max(peakAll.rss, rss);
   peakAll.pss = Math.max(peakAll.pss, pss);
@@ -139,9 +157,13 @@ try {
           + `runs of ${sizes.join(', ')} records, front and back, cards of 700 × 1000 pixels`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
+        tenths = [];
         cpuAtStart = cpuMs(processTree(host.pid));
+      } else if (message.type === 'tenth') {
+        tenths.push({ percent: message.percent, at: message.at, cpu: cpuMs(processTree(host.pid)) - cpuAtStart, pss: lastPss });
       } else if (message.type === 'result') {
         printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
+        printTenths(message.n, tenths);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {

@@ -123,6 +123,9 @@ async function generate(n) {
     const percent = Number(/(\d+)%/.exec(text)?.[1] ?? -1);
     if (percent > shown) {
       stamps.push([percent, performance.now()]);
+      // Each tenth of the run reported as it passes, so that the bench reads the program's CPU
+      // time there: a cost that grows with the records done shows as rising tenths.
+      if (Math.floor(percent / 10) > Math.floor(Math.max(shown, 0) / 10)) report({ type: 'tenth', percent, at: performance.now() - started });
       shown = percent;
     }
     await sleep(25);
