@@ -5,6 +5,8 @@ find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET gtk+-3.0 gtk+-unix-print-3.0 webkit2gtk-4.1)
+# The host's tests read the PNG files it writes back with libpng.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
 # The built user interface that the executable carries; `make ui` writes it.
 set(PLIX_UI_DIST "${PLIX_HOST_DIR}/../dist" CACHE PATH "Built user-interface folder")
@@ -60,7 +62,7 @@ gtest_discover_tests(plix_photo_test)
 
 # The platform plug-ins behind the access grants.
 add_library(plix_host_plugins STATIC ${PLIX_HOST_DIR}/src/host_plugins.cpp)
-target_link_libraries(plix_host_plugins PUBLIC plix_shell plix_plugins plix_photo)
+target_link_libraries(plix_host_plugins PUBLIC plix_shell plix_plugins plix_photo PRIVATE plix_png)
 
 add_library(plix_host STATIC ${PLIX_HOST_DIR}/src/lib.cpp ${PLIX_HOST_DIR}/src/startup_thread.cpp)
 target_link_libraries(plix_host PUBLIC plix_dispatch plix_host_plugins plix_shell_gtk plix_embedded_ui)
@@ -79,7 +81,7 @@ add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
   ${PLIX_HOST_DIR}/src/host_plugins_test.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table_test.cpp
   ${PLIX_HOST_DIR}/src/scope_race_test.cpp)
-target_link_libraries(host_unit_tests PRIVATE plix_host GTest::gtest_main)
+target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
   PLIX_SCOPE_CASES="${PLIX_HOST_DIR}/../ui/platform/scopeCases.json"
@@ -96,7 +98,7 @@ foreach(source ${PLIX_E2E_TESTS})
   get_filename_component(stem ${source} NAME_WE)
   set(target host_${stem}s)
   add_executable(${target} ${source})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11 Xtst)
+  target_link_libraries(${target} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json X11 Xtst PkgConfig::LIBPNG)
   target_compile_definitions(${target} PRIVATE
     PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>"
     PLIX_ARTIFACTS="${PLIX_HOST_DIR}/../build/artifacts"

@@ -18,6 +18,8 @@ packages=(
   nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
   # the photo import's decoding, cropping and encoding in the host, and its colour profiles
   libjpeg62-turbo-dev liblcms2-dev
+  # the generator's card PNGs encoded by the host (libdeflate), read back by its tests (libpng)
+  libdeflate-dev libpng-dev
   # the installer's detached signature check (Ed25519)
   libssl-dev
   # desktop tests

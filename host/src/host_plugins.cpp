@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <semaphore>
 #include <thread>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "plugins/dialog_picks.hpp"
 #include "plugins/fs_plugin.hpp"
 #include "plugins/plugin_table.hpp"
+#include "plugins/png_encoder.hpp"
 #include "shell/command_call.hpp"
 
 namespace plix::host {
@@ -87,6 +90,10 @@ constexpr const char* kAlertScript = R"JS(
 })();
 )JS";
 
+// The generator's cards: DEFLATE level 1 with the "up" filter (measured by plix_png_bench on
+// written cards, see the README's benchmarks).
+constexpr plugins::png::Settings kCardPngSettings{1, plugins::png::Filter::up};
+
 acl::CallSite site_of(const shell::CallContext& ctx) {
   return acl::CallSite{ctx.window_label(), "", ctx.origin()};
 }
@@ -134,11 +141,46 @@ class TablePlugin : public shell::Plugin {
   std::string script_;
 };
 
+// The size of a card sent as its plain pixels, {width, height} in `pixels`, checked before a
+// token exists; the byte count is checked against it when the bytes come.
+struct PixelSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+Result<PixelSize> pixel_size(const json& pixels) {
+  using Out = Result<PixelSize>;
+  const std::string range = "expected a whole number from 1 to " +
+                            std::to_string(plugins::png::kMaxSide);
+  if (!pixels.is_object()) {
+    return Out::failure("invalid argument `pixels`: expected {width, height}");
+  }
+  PixelSize size;
+  for (auto [name, out] : {std::pair{"width", &size.width}, std::pair{"height", &size.height}}) {
+    auto found = pixels.find(name);
+    if (found == pixels.end() || !found->is_number_integer() || found->get<std::int64_t>() < 1 ||
+        found->get<std::int64_t>() > plugins::png::kMaxSide) {
+      return Out::failure("invalid argument `pixels." + std::string(name) + "`: " + range);
+    }
+    *out = found->get<std::uint32_t>();
+  }
+  return size;
+}
+
+// The bytes a transfer writes: as they came, or, for a card sent as plain pixels, its PNG,
+// encoded here on the transfer's own thread (several cards are encoded at once).
+Result<std::string> file_bytes(std::string bytes, const std::optional<PixelSize>& pixels) {
+  if (!pixels) return bytes;
+  return plugins::png::encode_rgba(bytes, pixels->width, pixels->height, kCardPngSettings);
+}
+
 // The file-system plug-in. A write may say that its bytes come by transfer, {path, transfer:
 // true}: after the same access check and the same scope check as any write, it answers a
 // one-time token instead, and the bytes come as the raw body of one request to
 // <origin>/__transfer/<token>, which writes them to that path and nowhere else. A megabyte then
 // crosses as it is instead of as 1.4 MB of base64 text through the call bridge.
+// With `pixels: {width, height}` beside it the bytes are a card's plain RGBA pixels, which the
+// host writes as a PNG file: the generator's cards are encoded on the host's threads.
 class FsPlugin final : public TablePlugin {
  public:
   explicit FsPlugin(std::shared_ptr<const PlatformServices> services)
@@ -168,19 +210,29 @@ class FsPlugin final : public TablePlugin {
     if (args["transfer"] != true || args.contains("data")) {
       return Out::failure("invalid argument `transfer`: expected true, and no `data` beside it");
     }
+    std::optional<PixelSize> pixels;
+    if (args.contains("pixels")) {
+      auto size = pixel_size(args["pixels"]);
+      if (!size) return Out::failure(size.error());
+      pixels = size.value();
+    }
     // Refused here, before any token exists, with the text a write of `data` gets.
     if (auto resolved = services->env().fs_scope.resolve(path.value()); !resolved) {
       return Out::failure(resolved.error());
     }
     shell::Transfer transfer{"plugin:fs|write_file", path.value(),
-                             [weak, path = path.value()](std::string bytes, shell::Reply done) {
-                               shell::spawn_task([weak, path, bytes = std::move(bytes), done] {
+                             [weak, path = path.value(), pixels](std::string bytes,
+                                                                  shell::Reply done) {
+                               shell::spawn_task([weak, path, pixels, bytes = std::move(bytes),
+                                                  done]() mutable {
+                                 auto file = file_bytes(std::move(bytes), pixels);
+                                 if (!file) return done.reject(file.error());
                                  auto services = weak.lock();
                                  if (!services) return done.reject("the host is closing");
                                  // The scope is asked again: the folders on the way may have
                                  // changed since.
-                                 auto written =
-                                     plugins::fs_ops::write_bytes(services->env(), path, bytes);
+                                 auto written = plugins::fs_ops::write_bytes(services->env(), path,
+                                                                             file.value());
                                  if (written) {
                                    done.resolve(written.value());
                                  } else {

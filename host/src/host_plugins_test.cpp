@@ -4,6 +4,7 @@
 #include "host_plugins.hpp"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <chrono>
 #include <fstream>
@@ -272,6 +273,70 @@ TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {
   EXPECT_EQ(refused["ok"]["writeError"], "forbidden path: " + outside);
   EXPECT_TRUE(refused["ok"]["jpeg"].is_string());
   EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
+// A card sent as its plain pixels is written as a PNG of those pixels; sizes that do not agree
+// are refused, before a token where the call shows it, and nothing is written.
+TEST_F(HostPlugins, ACardSentAsPixelsIsWrittenAsAPngOfThosePixels) {
+  const std::string doc = tree_.folders().document.string();
+  auto& transfers = *services_->transfers();
+  const std::string range = "expected a whole number from 1 to 16384";
+  const std::pair<const char*, std::string> refused[] = {
+      {"3", "invalid argument `pixels`: expected {width, height}"},
+      {R"({"height": 2})", "invalid argument `pixels.width`: " + range},
+      {R"({"width": 0, "height": 2})", "invalid argument `pixels.width`: " + range},
+      {R"({"width": 3, "height": 16385})", "invalid argument `pixels.height`: " + range},
+      {R"({"width": 2.5, "height": 2})", "invalid argument `pixels.width`: " + range},
+  };
+  for (const auto& [pixels, error] : refused) {
+    SCOPED_TRACE(pixels);
+    EXPECT_EQ(call("plugin:fs|write_file",
+                   {{"path", doc + "/c.png"}, {"transfer", true}, {"pixels", json::parse(pixels)}}),
+              (json{{"err", error}}));
+  }
+  EXPECT_EQ(transfers.pending(), 0u) << "a refused call left a token";
+
+  auto send_pixels = [&](const std::string& path, const std::string& bytes) {
+    json token = call("plugin:fs|write_file", {{"path", path},
+                                               {"transfer", true},
+                                               {"pixels", {{"width", 3}, {"height", 2}}}});
+    EXPECT_TRUE(token["ok"].is_string()) << token;
+    auto transfer = transfers.take(token.value("ok", ""));
+    if (!transfer) return json{{"err", "no transfer"}};
+    auto written = std::make_shared<std::promise<json>>();
+    transfer->receive(bytes, shell::Reply([written](bool ok, std::string text) {
+                        written->set_value(ok ? json{{"ok", json::parse(text)}}
+                                              : json{{"err", text}});
+                      }));
+    return answer_of(written->get_future());
+  };
+  // Three by two pixels, RGBA, one of them half transparent and one fully.
+  const std::string pixels(
+      "\xFF\x00\x00\xFF"
+      "\x00\xFF\x00\xFF"
+      "\x00\x00\xFF\xFF"
+      "\x10\x20\x30\x80"
+      "\xFF\xFF\xFF\xFF"
+      "\x00\x00\x00\x00",
+      24);
+  EXPECT_EQ(send_pixels(doc + "/c.png", pixels), (json{{"ok", nullptr}}));
+  std::ifstream in(doc + "/c.png", std::ios::binary);
+  const std::string file(std::istreambuf_iterator<char>(in), {});
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size())) << image.message;
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  image.format = PNG_FORMAT_RGBA;
+  std::string back(PNG_IMAGE_SIZE(image), '\0');
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+  EXPECT_TRUE(back == pixels) << "the written PNG shows other pixels";
+
+  EXPECT_EQ(send_pixels(doc + "/short.png", pixels.substr(0, 20)),
+            (json{{"err",
+                   "invalid argument `pixels`: 20 bytes for 3 by 2 pixels, expected 24 (4 per "
+                   "pixel)"}}));
+  EXPECT_FALSE(std::filesystem::exists(doc + "/short.png"));
 }
 
 TEST_F(HostPlugins, AMessageBoxAnswersWhenItClosesNotBefore) {

@@ -3,7 +3,11 @@
 // under Documents/PLIX CARDWRIGHT/Generated Cards/<dataset>/, "📂 Open Folder" hands that
 // folder to the system's file opener and "🖨️ Open in Print Center" opens the print tab.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <array>
+#include <cstdlib>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "e2e_support.hpp"
@@ -96,6 +100,45 @@ std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& file) {
   return {be32(16), be32(20)};
 }
 
+// A written card decoded by libpng (which checks every chunk's CRC and the zlib checksum):
+// its RGBA pixels, empty when the file is no PNG it can read.
+struct Card {
+  std::uint32_t width = 0;
+  std::string rgba;
+  std::array<int, 4> at(std::uint32_t x, std::uint32_t y) const {
+    const char* p = rgba.data() + (std::size_t{y} * width + x) * 4;
+    return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
+            static_cast<unsigned char>(p[2]), static_cast<unsigned char>(p[3])};
+  }
+};
+
+Card decoded(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Card card;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return card;
+  image.format = PNG_FORMAT_RGBA;
+  card.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, card.rgba.data(), 0, nullptr)) return {};
+  card.width = image.width;
+  return card;
+}
+
+// Within a few levels of the colour (the photo went through JPEG).
+bool near(std::array<int, 4> got, std::array<int, 4> want) {
+  for (int k = 0; k < 4; ++k) {
+    if (std::abs(got[k] - want[k]) > 6) return false;
+  }
+  return true;
+}
+
+std::string shown(std::array<int, 4> c) {
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," +
+         std::to_string(c[3]);
+}
+
 TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
   fs::path home = fs::temp_directory_path() / ("plix-generate-e2e-" + std::to_string(getpid()));
@@ -133,6 +176,16 @@ TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
         EXPECT_EQ(png_size(card), (std::pair<std::uint32_t, std::uint32_t>{700, 1000})) << card;
       }
     }
+    // The cards show what the page built, pixel for pixel in the host's encoding: the front's
+    // white face and Asha's green photo in its frame (design 20,80 150x200, twice the size in
+    // the file), the back's blue face.
+    Card front = decoded(folder / "rec_e2eclass_0_Front.png");
+    Card back = decoded(folder / "rec_e2eclass_0_Back.png");
+    ASSERT_EQ(front.width, 700u) << "the front is no PNG libpng reads";
+    ASSERT_EQ(back.width, 700u) << "the back is no PNG libpng reads";
+    EXPECT_TRUE(near(front.at(600, 950), {255, 255, 255, 255})) << shown(front.at(600, 950));
+    EXPECT_TRUE(near(front.at(190, 360), {0, 192, 0, 255})) << shown(front.at(190, 360));
+    EXPECT_TRUE(near(back.at(600, 950), {0x1e, 0x3a, 0x8a, 255})) << shown(back.at(600, 950));
     std::string opened;
     std::getline(std::ifstream(home / "opened.txt"), opened);
     // With a trailing separator: should a file be put in the folder's place, it does not open.

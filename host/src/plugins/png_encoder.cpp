@@ -1,0 +1,162 @@
+#include "plugins/png_encoder.hpp"
+
+#include <libdeflate.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace plix::plugins::png {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put_u32(std::string& out, std::uint32_t value) {
+  out.push_back(static_cast<char>(value >> 24));
+  out.push_back(static_cast<char>(value >> 16));
+  out.push_back(static_cast<char>(value >> 8));
+  out.push_back(static_cast<char>(value));
+}
+
+// One chunk: length, type, data, and the CRC-32 of type and data.
+void put_chunk(std::string& out, const char (&type)[5], std::string_view data) {
+  put_u32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typed_at = out.size();
+  out.append(type, 4);
+  out.append(data);
+  put_u32(out, libdeflate_crc32(0, out.data() + typed_at, out.size() - typed_at));
+}
+
+std::uint8_t paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a);
+  const int pb = std::abs(p - b);
+  const int pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+}
+
+constexpr std::size_t kBytesPerPixel = 4;
+
+// Row `row` filtered by `filter` into `out` (without the filter byte); `above` is the row
+// before it, all zero for the first.
+void filter_row(Filter filter, const std::uint8_t* row, const std::uint8_t* above,
+                std::size_t length, std::uint8_t* out) {
+  constexpr std::size_t bpp = kBytesPerPixel;
+  switch (filter) {
+    case Filter::none:
+    case Filter::adaptive:
+      std::copy(row, row + length, out);
+      return;
+    case Filter::sub:
+      for (std::size_t i = 0; i < length; ++i) out[i] = row[i] - (i >= bpp ? row[i - bpp] : 0);
+      return;
+    case Filter::up:
+      for (std::size_t i = 0; i < length; ++i) out[i] = row[i] - above[i];
+      return;
+    case Filter::average:
+      for (std::size_t i = 0; i < length; ++i) {
+        const int left = i >= bpp ? row[i - bpp] : 0;
+        out[i] = row[i] - static_cast<std::uint8_t>((left + above[i]) / 2);
+      }
+      return;
+    case Filter::paeth:
+      for (std::size_t i = 0; i < length; ++i) {
+        const int left = i >= bpp ? row[i - bpp] : 0;
+        const int corner = i >= bpp ? above[i - bpp] : 0;
+        out[i] = row[i] - paeth(left, above[i], corner);
+      }
+      return;
+  }
+}
+
+// How well a filtered row is likely to compress: the sum of its bytes taken as signed.
+std::uint64_t row_cost(const std::uint8_t* filtered, std::size_t length) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < length; ++i) sum += std::abs(static_cast<std::int8_t>(filtered[i]));
+  return sum;
+}
+
+// The image data before compression: each row as its filter's number and the filtered bytes.
+Bytes filtered_rows(std::string_view pixels, std::uint32_t width, std::uint32_t height,
+                    Filter filter) {
+  const std::size_t length = std::size_t{width} * kBytesPerPixel;
+  Bytes out((length + 1) * height);
+  const Bytes zero_row(length, 0);
+  constexpr std::array<Filter, 5> kEvery{Filter::none, Filter::sub, Filter::up, Filter::average,
+                                         Filter::paeth};
+  Bytes trial(filter == Filter::adaptive ? length : 0);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = data + y * length;
+    const std::uint8_t* above = y == 0 ? zero_row.data() : row - length;
+    std::uint8_t* target = out.data() + y * (length + 1);
+    if (filter != Filter::adaptive) {
+      target[0] = static_cast<std::uint8_t>(filter);
+      filter_row(filter, row, above, length, target + 1);
+      continue;
+    }
+    std::uint64_t best = UINT64_MAX;
+    for (Filter candidate : kEvery) {
+      filter_row(candidate, row, above, length, trial.data());
+      const std::uint64_t cost = row_cost(trial.data(), length);
+      if (cost < best) {
+        best = cost;
+        target[0] = static_cast<std::uint8_t>(candidate);
+        std::copy(trial.begin(), trial.end(), target + 1);
+      }
+    }
+  }
+  return out;
+}
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+}  // namespace
+
+Result<std::string> encode_rgba(std::string_view pixels, std::uint32_t width,
+                                std::uint32_t height, const Settings& settings) {
+  using Out = Result<std::string>;
+  const std::string range = "expected a whole number from 1 to " + std::to_string(kMaxSide);
+  if (width < 1 || width > kMaxSide) return Out::failure("invalid argument `width`: " + range);
+  if (height < 1 || height > kMaxSide) return Out::failure("invalid argument `height`: " + range);
+  const std::size_t expected = std::size_t{width} * height * kBytesPerPixel;
+  if (pixels.size() != expected) {
+    return Out::failure("invalid argument `pixels`: " + std::to_string(pixels.size()) +
+                        " bytes for " + std::to_string(width) + " by " + std::to_string(height) +
+                        " pixels, expected " + std::to_string(expected) + " (4 per pixel)");
+  }
+  if (settings.level < 1 || settings.level > 12) {
+    return Out::failure("invalid PNG compression level " + std::to_string(settings.level));
+  }
+
+  const Bytes rows = filtered_rows(pixels, width, height, settings.filter);
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+      libdeflate_alloc_compressor(settings.level));
+  if (!compressor) return Out::failure("PNG encoder: out of memory");
+  std::string packed(libdeflate_zlib_compress_bound(compressor.get(), rows.size()), '\0');
+  const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), rows.data(),
+                                                           rows.size(), packed.data(),
+                                                           packed.size());
+  if (packed_size == 0) return Out::failure("PNG encoder: compression failed");
+  packed.resize(packed_size);
+
+  std::string header;
+  put_u32(header, width);
+  put_u32(header, height);
+  header += '\x08';  // 8 bits per sample
+  header += '\x06';  // colour type: RGBA
+  header.append(3, '\0');  // deflate, adaptive filtering, not interlaced
+
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  out.reserve(8 + 25 + packed.size() + 12 + 12);
+  put_chunk(out, "IHDR", header);
+  put_chunk(out, "IDAT", packed);
+  put_chunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace plix::plugins::png
