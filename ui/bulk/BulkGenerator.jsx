@@ -10,6 +10,7 @@ import {
 } from 'lucide-react';
 import { askYesNo } from '../shell/askYesNo.js';
 import { errorText } from '../shell/errorText.js';
+import { hostWritesPixels } from '../platform/index.js';
 import { createFindRecordPhoto, GENERATOR_VARIANT } from '../model/recordPhoto.js';
 import { isStaticLabelField } from './autoMapField.js';
 import { createOffscreenCardBuilder } from './buildOffscreenCard.jsx';
@@ -97,6 +98,7 @@ export default function BulkGenerator(props) {
     const runFinder = createFindRecordPhoto({ variant: GENERATOR_VARIANT, photos, fieldMap });
     const builder = createOffscreenCardBuilder({
       width: cardSize.width, height: cardSize.height, fieldMap, hiddenFieldIds, dataColumns, findRecordPhoto: runFinder,
+      encodeOnHost: hostWritesPixels(),
     });
     try {
       await generateCards({

@@ -147,10 +147,13 @@ async function preparePhoto(source, el, scale, workers) {
  * record — `[{ face, elements, record, mainPhoto }]` — and resolves to one PNG per
  * side (a Blob, or a data URL where the page cannot make Blobs), each 2W by 2H
  * pixels. Several builds may run at once, each in a capture document of its own.
+ * With `encodeOnHost` each side comes as its plain pixels instead, `{ width, height,
+ * pixels }` (RGBA), for the desktop host to encode as it writes the file
+ * (`fs.writePngPixels`): encoding there runs on the host's threads, not the web view's.
  */
 export function createOffscreenCardBuilder({
   width, height, fieldMap = {}, hiddenFieldIds = [], dataColumns = [], findRecordPhoto = async () => null,
-  scale = CAPTURE_SCALE,
+  scale = CAPTURE_SCALE, encodeOnHost = false,
 }) {
   const w = Math.max(1, Math.round(Number(width) || 0));
   const h = Math.max(1, Math.round(Number(height) || 0));
@@ -231,6 +234,11 @@ export function createOffscreenCardBuilder({
       });
       canvas.width = 0; // the whole capture's pixels are not needed past this point
       canvas.height = 0;
+      if (encodeOnHost) {
+        return parts.map((part) => ({
+          width: pw, height: ph, pixels: part.getContext('2d').getImageData(0, 0, pw, ph).data,
+        }));
+      }
       return await Promise.all(parts.map((part) => workers.encode(part)));
     } finally {
       flushSync(() => place.root.render(null));

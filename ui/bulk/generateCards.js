@@ -87,8 +87,14 @@ export async function pngBytes(png) {
   return asBytes(png);
 }
 
+/** A side given as its plain pixels (`{ width, height, pixels }`), which the host encodes as it writes the file. */
+function isCardPixels(png) {
+  return Boolean(png) && typeof png === 'object' && ArrayBuffer.isView(png.pixels);
+}
+
 function isEmptyCapture(png) {
   if (!png) return true;
+  if (isCardPixels(png)) return png.pixels.length === 0;
   if (typeof png === 'string') return !png.startsWith('data:') || png.indexOf(',') < 0 || png.indexOf(',') === png.length - 1;
   if (typeof png.size === 'number') return png.size === 0;
   return false;
@@ -112,7 +118,8 @@ async function existingCardImages(folder) {
  *   design), `frontElements`, `backElements`, `customFields`, `fieldMap`, `dataColumns`;
  * - `job`: the job store (generationJob.js), which takes the log and progress;
  * - `findRecordPhoto`: the run's own photo lookup (generator form, empty cache);
- * - `builder`: `{ build(sides), readablePhoto(photo, elements) }` (buildOffscreenCard.jsx);
+ * - `builder`: `{ build(sides), readablePhoto(photo, elements) }` (buildOffscreenCard.jsx); a side
+ *   built as plain pixels (`{ width, height, pixels }`) is written through `fs.writePngPixels`;
  * - `ask(text)`: a yes/no question; `alert(text)`.
  * Resolves to the run's result, or null when it did not start.
  */
@@ -229,9 +236,11 @@ export async function generateCards({
     }
     try {
       for (const { file, png } of done.files) {
-        const bytes = await pngBytes(png);
+        const bytes = isCardPixels(png) ? null : await pngBytes(png);
         try {
-          await fs.writeFile(await paths.join(folder, file), bytes);
+          const path = await paths.join(folder, file);
+          if (bytes) await fs.writeFile(path, bytes);
+          else await fs.writePngPixels(path, png);
         } catch (error) {
           throw new WriteError(file, error);
         }

@@ -185,6 +185,37 @@ describe('generateCards', () => {
     expect(lines().some((line) => line.includes('N3'))).toBe(false);
   });
 
+  it('sides built as plain pixels are sent to the host with their size, which writes them; its refusal stops the run', async () => {
+    const platform = installFakePlatform();
+    const sent = [];
+    // The desktop host: it takes the pixels beside the call and writes the PNG itself.
+    window.__PLIX_HOST__ = {
+      ...window.__PLIX_HOST__,
+      invokeWithBytes: async (command, args, bytes) => {
+        if (sent.length === 3) throw 'invalid argument `pixels`: 20 bytes for 3 by 2 pixels, expected 24 (4 per pixel)';
+        sent.push({ command, args, bytes: [...bytes] });
+        return null;
+      },
+    };
+    const pixelBuilder = {
+      readablePhoto: async () => true,
+      build: async (sides) => sides.map((side, k) => ({
+        width: 3, height: 2, pixels: new Uint8ClampedArray(24).fill(side.record.n * 10 + k),
+      })),
+    };
+    const records = [0, 1, 2].map((n) => ({ Name: `N${n}`, plix_id: `rec_x_${n}`, n }));
+    const { result, lines } = run({ records, builder: pixelBuilder });
+    expect(await result).toMatchObject({ saved: 1, stopped: true });
+    expect(sent.map(({ command, args, bytes }) => [command, args, bytes[0], bytes.length])).toEqual([
+      ['plugin:fs|write_file', { path: `${OUT}/x/rec_x_0_Front.png`, pixels: { width: 3, height: 2 } }, 0, 24],
+      ['plugin:fs|write_file', { path: `${OUT}/x/rec_x_0_Back.png`, pixels: { width: 3, height: 2 } }, 1, 24],
+      ['plugin:fs|write_file', { path: `${OUT}/x/rec_x_1_Front.png`, pixels: { width: 3, height: 2 } }, 10, 24],
+    ]);
+    expect(platform.files.exists(`${OUT}/x/rec_x_0_Front.png`)).toBe(false);
+    expect(lines().at(-2)).toBe('Stopped: could not write rec_x_1_Back.png (invalid argument `pixels`: 20 bytes for 3 by 2 pixels, '
+      + `expected 24 (4 per pixel)); 1 of 3 cards saved to: ${OUT}/x`);
+  });
+
   it('an unsafe dataset name writes into "Generated Cards"; an id that would leave the folder fails its record', async () => {
     const platform = installFakePlatform();
     const records = [{ Name: 'A', plix_id: 'rec_.._0' }, { Name: 'B', plix_id: '../../evil' }];

@@ -42,6 +42,16 @@ export async function writeFile(path, bytes) {
   await invokeBridge('plugin:fs|write_file', { path, data: bytesToBase64(data) });
 }
 
+/**
+ * Writes a picture given as its plain pixels (`{ width, height, pixels }`: RGBA, 4 bytes per
+ * pixel, rows top to bottom) as a PNG file, encoded by the desktop host on its own threads.
+ * Only where the host takes raw bytes (`hostWritesPixels()`); elsewhere it rejects with
+ * PlatformUnavailableError and the caller encodes the picture itself.
+ */
+export async function writePngPixels(path, { width, height, pixels }) {
+  await invokeBridgeWithBytes('plugin:fs|write_file', { path, pixels: { width, height } }, asBytes(pixels));
+}
+
 export async function writeTextFile(path, text) {
   await invokeBridge('plugin:fs|write_text_file', { path, data: String(text) });
 }

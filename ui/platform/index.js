@@ -11,6 +11,11 @@ export function hasHost() {
   return hostBridge() !== undefined;
 }
 
+/** True when the host writes pictures sent as plain pixels as PNG files (`fs.writePngPixels`): the desktop host does, a plain browser and the fake do not. */
+export function hostWritesPixels() {
+  return hostTakesBytes();
+}
+
 // One import per module for the whole run; a failed import is tried again on the next call.
 function loadOnce(importModule) {
   let pending = null;
@@ -52,7 +57,7 @@ export async function invokeHost(command, args) {
 }
 
 export const fs = guarded(loadFileSystem, 'fs', [
-  'exists', 'mkdir', 'readDir', 'readFile', 'readTextFile', 'readTextFileLines', 'writeFile', 'writeTextFile', 'remove',
+  'exists', 'mkdir', 'readDir', 'readFile', 'readTextFile', 'readTextFileLines', 'writeFile', 'writePngPixels', 'writeTextFile', 'remove',
 ]);
 
 export const paths = guarded(loadPathService, 'paths', [

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { PlatformUnavailableError, dialog, fs, hasHost, invokeHost, opener, paths, shell } from './index.js';
+import { PlatformUnavailableError, dialog, fs, hasHost, hostWritesPixels, invokeHost, opener, paths, shell } from './index.js';
 import { bytesToBase64 } from './base64.js';
 import { RAW_BYTES_FROM } from './fileSystem.js';
 import { installFakePlatform, resetPlatform } from './testing.js';
@@ -140,6 +140,27 @@ describe('large files to the desktop host', () => {
     expect(failure).toBeInstanceOf(Error);
     expect(failure).not.toBeInstanceOf(PlatformUnavailableError);
     expect(failure.message).toBe('forbidden path: /etc/big.png');
+  });
+
+  it('sends a picture as its pixels with its size for the host to write as PNG, only to a host that takes bytes', async () => {
+    const pixels = new Uint8ClampedArray(2 * 3 * 4).fill(9);
+    const host = bytesHost();
+    expect(hostWritesPixels()).toBe(true);
+    await fs.writePngPixels('/d/card.png', { width: 2, height: 3, pixels });
+    expect(host.invokeWithBytes).toHaveBeenCalledExactlyOnceWith(
+      'plugin:fs|write_file',
+      { path: '/d/card.png', pixels: { width: 2, height: 3 } },
+      new Uint8Array(pixels.buffer),
+    );
+    expect(host.invokeWithBytes.mock.calls[0][2]).toBeInstanceOf(Uint8Array);
+
+    installFakePlatform();
+    try {
+      expect(hostWritesPixels()).toBe(false);
+      await expect(fs.writePngPixels('/d/card.png', { width: 2, height: 3, pixels })).rejects.toBeInstanceOf(PlatformUnavailableError);
+    } finally {
+      resetPlatform();
+    }
   });
 
   it('writes and reads large files over the fake as before', async () => {
