@@ -77,6 +77,18 @@ function cpuMs(pids) {
   }, 0);
 }
 
+// The same by process name (the host, its web process, its network process): where the work
+// of a side is done.
+function cpuByName(pids) {
+  const out = {};
+  for (const pid of pids) {
+    let name;
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    out[name] = (out[name] ?? 0) + cpuMs([pid]);
+  }
+  return out;
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
@@ -129,6 +141,7 @@ host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 // The highest total memory sampled during the current run and over all runs.
 let peakNow = { rss: 0, pss: 0 };
 let cpuAtStart = 0;
+let namesAtStart = {};
 // Wall time, CPU time and memory at each tenth of the current run, and the last PSS sampled.
 let tenths = [];
 let lastPss = 0;
@@ -159,10 +172,14 @@ try {
         peakNow = { rss: 0, pss: 0 };
         tenths = [];
         cpuAtStart = cpuMs(processTree(host.pid));
+        namesAtStart = cpuByName(processTree(host.pid));
       } else if (message.type === 'tenth') {
         tenths.push({ percent: message.percent, at: message.at, cpu: cpuMs(processTree(host.pid)) - cpuAtStart, pss: lastPss });
       } else if (message.type === 'result') {
         printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
+        const byName = Object.entries(cpuByName(processTree(host.pid)))
+          .map(([name, ms]) => `${name} ${((ms - (namesAtStart[name] ?? 0)) / Math.max(1, message.written)).toFixed(1)}`);
+        console.log(`  CPU ms per side by process: ${byName.join(', ')}`);
         printTenths(message.n, tenths);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
@@ -185,6 +202,9 @@ try {
 } finally {
   clearInterval(sampler);
   await stopProgram(host, display);
+  // The first run's first cards, for the PNG encoder's bench (bench/host-png-encode.sh).
+  const samples = path.join(home, 'Documents', 'PLIX CARDWRIGHT', 'samples');
+  if (fs.existsSync(samples)) fs.cpSync(samples, path.join(root, 'build', 'generate-bench-samples'), { recursive: true });
   fs.rmSync(home, { recursive: true, force: true });
 }
 exitOnFailure('generate-bench-webkit', failure, stderr);

@@ -144,8 +144,32 @@ async function generate(n) {
   report({
     type: 'result', n, total, perSide, written, errors, heading: document.querySelector('[data-generation-result] h3')?.textContent,
   });
+  if (isFirstRun(n)) await keepSamples(folder, n);
   await fs.remove(folder, { recursive: true });
   await fs.remove(await workingFolder('Photos', `bench${n}`), { recursive: true });
+}
+
+const isFirstRun = (n) => n === config.sizes[0];
+
+/**
+ * The first record's front and back kept beside the working folder ("samples"), each as
+ * written and as the web view's own PNG encoder writes the same pixels ("-webview"): the
+ * PNG encoder's bench (bench/host-png-encode.sh) compares its sizes and times on them.
+ */
+async function keepSamples(folder, n) {
+  const samples = await workingFolder('samples');
+  await fs.mkdir(samples, { recursive: true });
+  for (const side of ['Front', 'Back']) {
+    const bytes = await fs.readFile(await paths.join(folder, `rec_bench${n}_0_${side}.png`));
+    await fs.writeFile(await paths.join(samples, `${side}.png`), bytes);
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const canvas = document.createElement('canvas');
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.getContext('2d').drawImage(picture, 0, 0);
+    const blob = await new Promise((resolve) => { canvas.toBlob(resolve, 'image/png'); });
+    await fs.writeFile(await paths.join(samples, `${side}-webview.png`), new Uint8Array(await blob.arrayBuffer()));
+  }
 }
 
 async function run() {
@@ -171,4 +195,4 @@ async function run() {
   location.reload();
 }
 
-run().catch((e) => report({ type: 'error', message: String(e?.stack ?? e) }));
+run().catch((e) => report({ type: 'error', message: `${e?.message ?? e} ${e?.stack ?? ''}` }));

@@ -90,9 +90,9 @@ constexpr const char* kAlertScript = R"JS(
 })();
 )JS";
 
-// The generator's cards: DEFLATE level 1 with the "up" filter (measured by plix_png_bench on
+// The generator's cards: DEFLATE level 1 with the Paeth filter (measured by plix_png_bench on
 // written cards, see the README's benchmarks).
-constexpr plugins::png::Settings kCardPngSettings{1, plugins::png::Filter::up};
+constexpr plugins::png::Settings kCardPngSettings{1, plugins::png::Filter::paeth};
 
 acl::CallSite site_of(const shell::CallContext& ctx) {
   return acl::CallSite{ctx.window_label(), "", ctx.origin()};
