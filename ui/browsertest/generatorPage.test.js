@@ -132,6 +132,45 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   expect(pageErrors).toEqual([]);
 }, 180000);
 
+test('a card built for the desktop host as plain pixels is, pixel for pixel, the card the page encodes itself', async () => {
+  const compared = await page.evaluate(async () => {
+    const { design, photo, records, createOffscreenCardBuilder } = window.generatorFixture;
+    const sides = [
+      { face: design.front, elements: design.front.elements, record: records[0], mainPhoto: photo },
+      { face: design.back, elements: design.back.elements, record: records[0], mainPhoto: null },
+    ];
+    const build = async (encodeOnHost) => {
+      const builder = createOffscreenCardBuilder({ width: 350, height: 500, fieldMap: { name: 'Name' }, encodeOnHost });
+      try {
+        return await builder.build(sides);
+      } finally {
+        builder.dispose();
+      }
+    };
+    const [encoded, plain] = [await build(false), await build(true)];
+    return Promise.all(encoded.map(async (png, k) => {
+      const picture = await createImageBitmap(png, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      canvas.getContext('2d').drawImage(picture, 0, 0);
+      const decoded = canvas.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+      const { width, height, pixels } = plain[k];
+      let differing = 0;
+      for (let i = 0; i < pixels.length; i += 1) if (pixels[i] !== decoded[i]) differing += 1;
+      return {
+        size: [width, height], bytes: pixels.length, decodedBytes: decoded.length, differing, top: [...pixels.slice(4 * (10 * width + 690), 4 * (10 * width + 690) + 4)],
+      };
+    }));
+  });
+  for (const side of compared) {
+    expect(side.size).toEqual([700, 1000]);
+    expect(side.bytes).toBe(side.decodedBytes);
+    expect(side.differing).toBe(0);
+  }
+  // The front's top is the amber of its gradient, the back's white, both opaque.
+  expect(compared[0].top[0]).toBeGreaterThan(200);
+  expect(compared[1].top).toEqual([255, 255, 255, 255]);
+}, 60000);
+
 test('"🖨️ Open in Print Center" hands the folder on; "📂 Open Folder" asks the host to reveal it', async () => {
   await page.getByRole('button', { name: '🖨️ Open in Print Center' }).click();
   expect(await page.evaluate(() => window.generatorFixture.printFolders)).toEqual([FOLDER]);

@@ -7,6 +7,7 @@ import { createRoot } from 'react-dom/client';
 import jsQR from 'jsqr';
 import { installFakePlatform } from '../../platform/testing.js';
 import BulkGenerator from '../../bulk/BulkGenerator.jsx';
+import { createOffscreenCardBuilder } from '../../bulk/buildOffscreenCard.jsx';
 import '../../index.css';
 
 /** A test photo: left quarter red, middle half green, right quarter blue. */
@@ -65,6 +66,9 @@ const fixture = {
   printFolders: [],
   state: null,
   jsQR,
+  design,
+  photo,
+  createOffscreenCardBuilder,
 };
 window.generatorFixture = fixture;
 window.alert = (text) => fixture.alerts.push(String(text));
