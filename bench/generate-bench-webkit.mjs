@@ -85,6 +85,9 @@ function cpuByName(pids) {
     let name;
     try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
     out[name] = (out[name] ?? 0) + cpuMs([pid]);
+    // The web process's main thread runs the page's script, layout and the capture: when its
+    // time per side nears the wall time per side, the page's thread is what limits the run.
+    if (name.startsWith('WebKitWebProces')) out['page thread'] = (out['page thread'] ?? 0) + cpuMs([`${pid}/task/${pid}`]);
   }
   return out;
 }

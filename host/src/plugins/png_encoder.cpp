@@ -28,13 +28,14 @@ void put_chunk(std::string& out, const char (&type)[5], std::string_view data) {
   put_u32(out, libdeflate_crc32(0, out.data() + typed_at, out.size() - typed_at));
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// The Paeth predictor of left `a`, above `b` and upper-left `c`, written without branches
+// (|p - a| = |b - c| and so on, for p = a + b - c) so that the compiler can vectorise the row.
+inline std::uint8_t paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c);
+  const int pb = std::abs(a - c);
+  const int pc = std::abs(a + b - 2 * c);
+  const int b_or_c = pb <= pc ? b : c;
+  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : b_or_c);
 }
 
 constexpr std::size_t kBytesPerPixel = 4;
@@ -50,22 +51,23 @@ void filter_row(Filter filter, const std::uint8_t* row, const std::uint8_t* abov
       std::copy(row, row + length, out);
       return;
     case Filter::sub:
-      for (std::size_t i = 0; i < length; ++i) out[i] = row[i] - (i >= bpp ? row[i - bpp] : 0);
+      std::copy(row, row + bpp, out);
+      for (std::size_t i = bpp; i < length; ++i) out[i] = row[i] - row[i - bpp];
       return;
     case Filter::up:
       for (std::size_t i = 0; i < length; ++i) out[i] = row[i] - above[i];
       return;
     case Filter::average:
-      for (std::size_t i = 0; i < length; ++i) {
-        const int left = i >= bpp ? row[i - bpp] : 0;
-        out[i] = row[i] - static_cast<std::uint8_t>((left + above[i]) / 2);
+      for (std::size_t i = 0; i < bpp; ++i) out[i] = row[i] - above[i] / 2;
+      for (std::size_t i = bpp; i < length; ++i) {
+        out[i] = row[i] - static_cast<std::uint8_t>((row[i - bpp] + above[i]) / 2);
       }
       return;
     case Filter::paeth:
-      for (std::size_t i = 0; i < length; ++i) {
-        const int left = i >= bpp ? row[i - bpp] : 0;
-        const int corner = i >= bpp ? above[i - bpp] : 0;
-        out[i] = row[i] - paeth(left, above[i], corner);
+      // The first pixel has no left neighbour: its predictor is the byte above.
+      for (std::size_t i = 0; i < bpp; ++i) out[i] = row[i] - above[i];
+      for (std::size_t i = bpp; i < length; ++i) {
+        out[i] = row[i] - paeth(row[i - bpp], above[i], above[i - bpp]);
       }
       return;
   }
