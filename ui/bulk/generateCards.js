@@ -4,6 +4,10 @@
 // A few records are built at once (the capture library spends much of a card's time waiting
 // on its own timer), and a record's files are written while the next ones are built; the log
 // still reads record by record, in record order, and the progress moves in that order.
+// Five at once rather than three since the desktop host encodes the PNG files: with the page's
+// thread freed of the encoding, more records in flight hide more of the capture's waiting
+// (1,000 records in the program: 89 and 132 ms per side against 150 and 153 with three, in
+// alternating runs on the same loaded machine, at the same peak memory).
 import { errorText } from '../shell/errorText.js';
 import { asBytes, base64ToBytes } from '../platform/base64.js';
 import { fs, paths } from '../platform/index.js';
@@ -14,7 +18,7 @@ import {
 } from '../model/workingFolder.js';
 
 /** Records built at once. */
-export const RECORDS_IN_FLIGHT = 3;
+export const RECORDS_IN_FLIGHT = 5;
 
 /** The file names the generator writes: "<id>_Front.png" and "<id>_Back.png". */
 export const GENERATED_CARD_FILE = /^.+_(Front|Back)\.png$/;
