@@ -10,9 +10,9 @@ const SOS = 0xda;
 const ICC_MARK = 'ICC_PROFILE\0';
 const ICC_MARK_LENGTH = ICC_MARK.length + 2; // the mark, the chunk's number and the count of chunks
 
-function startsWithIccMark(bytes, at) {
+function startsWithIccMark(byteAt, at) {
   for (let i = 0; i < ICC_MARK.length; i += 1) {
-    if (bytes[at + i] !== ICC_MARK.charCodeAt(i)) return false;
+    if (byteAt(at + i) !== ICC_MARK.charCodeAt(i)) return false;
   }
   return true;
 }
@@ -60,36 +60,56 @@ export function iccProfileDescription(profile) {
 }
 
 /**
- * The JPEG's bytes without its colour profile when that profile is sRGB; any other bytes
- * (another profile, no profile, not a JPEG, damaged) come back as they are.
+ * The colour profile chunks of a JPEG's header, read through `byteAt` from its first `length`
+ * bytes: `{ chunks, stop }`, where `stop` says why the walk ended — "scan" (the image data
+ * begins), "end" (the bytes ran out between segments), "stray" (a byte that begins no segment),
+ * "cut" (a segment runs past the bytes), "damaged" (a segment length under 2); null when the
+ * bytes are no JPEG. Each chunk: its segment's `start` and `end` and its `order` in the profile.
  */
-export function withoutSrgbProfile(bytes) {
-  if (!(bytes instanceof Uint8Array) || bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return bytes;
+export function jpegIccChunks(byteAt, length) {
+  if (length < 2 || byteAt(0) !== 0xff || byteAt(1) !== 0xd8) return null;
   const chunks = [];
   let at = 2;
-  while (at + 4 <= bytes.length && bytes[at] === 0xff) {
-    const marker = bytes[at + 1];
-    if (marker === SOS) break;
+  for (;;) {
+    if (at + 4 > length) return { chunks, stop: 'end' };
+    if (byteAt(at) !== 0xff) return { chunks, stop: 'stray' };
+    const marker = byteAt(at + 1);
+    if (marker === SOS) return { chunks, stop: 'scan' };
     if (marker === 0xff) {
       at += 1; // fill byte
       continue;
     }
-    const length = (bytes[at + 2] << 8) | bytes[at + 3];
-    if (length < 2 || at + 2 + length > bytes.length) return bytes;
-    if (marker === APP2 && length >= 2 + ICC_MARK_LENGTH && startsWithIccMark(bytes, at + 4)) {
-      chunks.push({ start: at, end: at + 2 + length, order: bytes[at + 4 + ICC_MARK.length] });
+    const size = (byteAt(at + 2) << 8) | byteAt(at + 3);
+    if (size < 2) return { chunks, stop: 'damaged' };
+    if (at + 2 + size > length) return { chunks, stop: 'cut' };
+    if (marker === APP2 && size >= 2 + ICC_MARK_LENGTH && startsWithIccMark(byteAt, at + 4)) {
+      chunks.push({ start: at, end: at + 2 + size, order: byteAt(at + 4 + ICC_MARK.length) });
     }
-    at += 2 + length;
+    at += 2 + size;
   }
-  if (chunks.length === 0) return bytes;
+}
+
+/** Whether the profile the `chunks` (of `jpegIccChunks`) hold, in their order, is sRGB. */
+export function isSrgbProfile(byteAt, chunks) {
   const ordered = [...chunks].sort((a, b) => a.order - b.order);
-  const profile = new Uint8Array(ordered.reduce((sum, c) => sum + c.end - c.start - 4 - ICC_MARK_LENGTH, 0));
-  let filled = 0;
+  const profile = [];
   for (const c of ordered) {
-    profile.set(bytes.subarray(c.start + 4 + ICC_MARK_LENGTH, c.end), filled);
-    filled += c.end - c.start - 4 - ICC_MARK_LENGTH;
+    for (let i = c.start + 4 + ICC_MARK_LENGTH; i < c.end; i += 1) profile.push(byteAt(i));
   }
-  if (!/\bsRGB\b/.test(iccProfileDescription(profile))) return bytes;
+  return /\bsRGB\b/.test(iccProfileDescription(Uint8Array.from(profile)));
+}
+
+/**
+ * The JPEG's bytes without its colour profile when that profile is sRGB; any other bytes
+ * (another profile, no profile, not a JPEG, damaged) come back as they are.
+ */
+export function withoutSrgbProfile(bytes) {
+  if (!(bytes instanceof Uint8Array) || bytes.length < 4) return bytes;
+  const byteAt = (i) => bytes[i];
+  const header = jpegIccChunks(byteAt, bytes.length);
+  if (!header || header.stop === 'damaged' || header.stop === 'cut') return bytes;
+  const { chunks } = header;
+  if (chunks.length === 0 || !isSrgbProfile(byteAt, chunks)) return bytes;
   const out = new Uint8Array(bytes.length - chunks.reduce((sum, c) => sum + c.end - c.start, 0));
   let from = 0;
   let to = 0;

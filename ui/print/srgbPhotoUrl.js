@@ -4,15 +4,11 @@
 // sRGB, so for an sRGB profile that conversion changes nothing. The profile's segments are
 // renamed into comments in place: the URL keeps its length, and only the few base64 letters that
 // hold the renamed marker bytes change, whatever the photo's size.
-import { iccProfileDescription } from '../bulk/srgbPhotoProfile.js';
+import { isSrgbProfile, jpegIccChunks } from '../bulk/srgbPhotoProfile.js';
 
 const JPEG_DATA_URL = /^data:image\/(jpeg|jpg|pjpeg)(;[^,;]*)*;base64,/i;
 const BASE64_LETTERS = /^[A-Za-z0-9+/]*$/;
-const APP2 = 0xe2;
-const SOS = 0xda;
 const COM = 0xfe;
-const ICC_MARK = 'ICC_PROFILE\0';
-const ICC_MARK_LENGTH = ICC_MARK.length + 2; // the mark, the chunk's number and the count of chunks
 // The header is read in steps of this many bytes until its segments end (most fit in the first).
 const HEADER_STEP = 48 * 1024;
 
@@ -22,35 +18,11 @@ const HEADER_STEP = 48 * 1024;
  * its end, null when the bytes are no JPEG or the header is damaged.
  */
 function iccChunks(bytes, complete) {
-  if (bytes.charCodeAt(0) !== 0xff || bytes.charCodeAt(1) !== 0xd8) return null;
-  const chunks = [];
-  let at = 2;
-  for (;;) {
-    if (at + 4 > bytes.length) return complete ? null : { more: true };
-    if (bytes.charCodeAt(at) !== 0xff) return null;
-    const marker = bytes.charCodeAt(at + 1);
-    if (marker === SOS) return { chunks };
-    if (marker === 0xff) {
-      at += 1; // fill byte
-      continue;
-    }
-    const length = (bytes.charCodeAt(at + 2) << 8) | bytes.charCodeAt(at + 3);
-    if (length < 2) return null;
-    if (at + 2 + length > bytes.length) return complete ? null : { more: true };
-    if (marker === APP2 && length >= 2 + ICC_MARK_LENGTH && bytes.startsWith(ICC_MARK, at + 4)) {
-      chunks.push({ start: at, end: at + 2 + length, order: bytes.charCodeAt(at + 4 + ICC_MARK.length) });
-    }
-    at += 2 + length;
-  }
-}
-
-function profileOf(bytes, chunks) {
-  const ordered = [...chunks].sort((a, b) => a.order - b.order);
-  const parts = ordered.map((c) => bytes.slice(c.start + 4 + ICC_MARK_LENGTH, c.end));
-  const text = parts.join('');
-  const profile = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i += 1) profile[i] = text.charCodeAt(i);
-  return profile;
+  const header = jpegIccChunks((i) => bytes.charCodeAt(i), bytes.length);
+  if (!header) return null;
+  if (header.stop === 'scan') return { chunks: header.chunks };
+  if (header.stop === 'end' || header.stop === 'cut') return complete ? null : { more: true };
+  return null;
 }
 
 /**
@@ -81,7 +53,7 @@ export function withoutSrgbProfileUrl(url) {
     if (found.more) found = null;
   }
   if (found.chunks.length === 0) return url;
-  if (!/\bsRGB\b/.test(iccProfileDescription(profileOf(bytes, found.chunks)))) return url;
+  if (!isSrgbProfile((i) => bytes.charCodeAt(i), found.chunks)) return url;
 
   // Each renamed marker byte changes the four letters of its three-byte group.
   const groups = new Map();
