@@ -197,7 +197,10 @@ async function cropOnHost(file, { pool, baseName, folder }) {
   }
   let face = null;
   try {
-    const found = await pool.faces(new Blob([opened.small], { type: 'image/jpeg' }));
+    // Handed to the worker as bytes: a Blob made here per photo would be held by the web
+    // view's network process until the page's garbage collection came round, a hundred
+    // kilobytes for every photo of the batch.
+    const found = await pool.faces(opened.small);
     if (found.face) {
       const kx = opened.width / opened.smallWidth;
       const ky = opened.height / opened.smallHeight;

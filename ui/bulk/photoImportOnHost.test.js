@@ -75,7 +75,9 @@ test('the host crops the box around the face the workers found in its small pict
   expect(opened).toEqual([{ name: '7B-01.jpg', args: { side: 800 } }]);
   // The photo's bytes, read to be sent, are given back once sent.
   expect(sent.map((bytes) => bytes.buffer.byteLength)).toEqual([0]);
-  expect(await pool.faces.mock.calls[0][0].bytes()).toEqual(SMALL);
+  // The small picture reaches the workers as bytes, never as a Blob the page would hold.
+  expect(pool.faces.mock.calls[0][0]).toBeInstanceOf(Uint8Array);
+  expect(pool.faces.mock.calls[0][0]).toEqual(SMALL);
   expect(pool.crop).not.toHaveBeenCalled();
   const folder = `${fake.documentDir}/PLIX CARDWRIGHT/Photos/Class 10`;
   // The face, five times larger in the photo (1500, 500, 500 by 600), made 28 % of the card

@@ -112,9 +112,9 @@ export async function processPhoto(blob, { findFaces, prepare, decode = decodePi
 }
 
 // The face in a small picture (the host's copy of a photo, already no larger than the search
-// takes), in its own pixels, or null.
-export async function findFaceIn(blob, { findFaces, prepare, decode = decodePicture }) {
-  const decoded = await decode(blob);
+// takes; a JPEG file or its bytes), in its own pixels, or null.
+export async function findFaceIn(picture, { findFaces, prepare, decode = decodePicture }) {
+  const decoded = await decode(picture instanceof Blob ? picture : new Blob([picture], { type: 'image/jpeg' }));
   try {
     return { face: await locateFace(decoded.image, decoded.width, decoded.height, { findFaces, prepare }) };
   } finally {

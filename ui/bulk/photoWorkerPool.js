@@ -23,6 +23,13 @@ export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurren
   return Math.max(1, Math.min(cores || 4, MAX_PHOTO_WORKERS));
 }
 
+// A picture given as bytes goes to the worker without a copy: the page has no further use
+// for them.
+function handedOver(file) {
+  if (ArrayBuffer.isView(file) && file.byteOffset === 0 && file.byteLength === file.buffer.byteLength) return [file.buffer];
+  return Object.prototype.toString.call(file) === '[object ArrayBuffer]' ? [file] : [];
+}
+
 function spawnWorker() {
   return new Worker(new URL('./photoWorker.js', import.meta.url), { type: 'module' });
 }
@@ -95,7 +102,7 @@ export function createPhotoWorkerPool({
       job.reject(new Error(event.message || 'the photo worker stopped'));
       pump();
     };
-    worker.postMessage({ id: job.id, kind: job.kind, file: job.file });
+    worker.postMessage({ id: job.id, kind: job.kind, file: job.file }, handedOver(job.file));
   }
 
   function pump() {
@@ -133,7 +140,8 @@ export function createPhotoWorkerPool({
   return {
     // { jpeg, thumbnail, face } for a dropped photo; rejects when it is not a readable picture.
     crop: (file) => submit('crop', file),
-    // { face } (null for none) in the pixels of a small picture, which is searched as it is.
+    // { face } (null for none) in the pixels of a small picture (a JPEG file or its bytes, which
+    // are handed over), searched as it is.
     faces: (file) => submit('faces', file),
     // { thumbnail } for a picture file already processed.
     thumbnail: (file) => submit('thumbnail', file),

@@ -45,6 +45,30 @@ test('photos are spread over at most `size` workers, each busy with one at a tim
   expect(workers.made.every((w) => w.terminated)).toBe(true);
 });
 
+test('a small picture given as bytes is handed over to the worker, not copied', async () => {
+  vi.stubGlobal('Worker', function Worker() {});
+  const handed = [];
+  const workers = fakeWorkers(() => ({ result: { face: null } }));
+  const pool = createPhotoWorkerPool({
+    size: 1,
+    spawn: () => {
+      const worker = workers.spawn();
+      const post = worker.postMessage;
+      worker.postMessage = (message, transfer) => {
+        handed.push(transfer ?? []);
+        post(message);
+      };
+      return worker;
+    },
+  });
+  const small = new Uint8Array([0xff, 0xd8, 1, 2]);
+  const blob = new Blob(['a file']);
+  await pool.faces(small);
+  await pool.faces(blob);
+  expect(handed).toEqual([[small.buffer], []]);
+  pool.close();
+});
+
 test('a worker is ended after its share of photos and a fresh one takes over', async () => {
   vi.stubGlobal('Worker', function Worker() {});
   const workers = fakeWorkers(({ file }) => ({ result: { face: file } }));
