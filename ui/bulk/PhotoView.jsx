@@ -1,6 +1,6 @@
 // The "AI Photo Import" view of the import page: the photo zone, the processing block and
 // the gallery of processed photos.
-import { memo, useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useDropzone } from 'react-dropzone';
 import { Check, CircleAlert, Scan, Scissors, Sparkles, Trash2 } from 'lucide-react';
 import { PHOTO_STATUS, PHOTO_ZONE_ACCEPT } from './photoImport.js';
@@ -10,6 +10,12 @@ import { PHOTO_STATUS, PHOTO_ZONE_ACCEPT } from './photoImport.js';
 // appears at once and the page stays responsive while the user scrolls.
 export const GALLERY_PAGE_SIZE = 60;
 const GALLERY_REACH = '800px';
+// Of the drawn cards, only the rows near the visible part of the window are in the page: a
+// gallery scrolled through thousands of photos keeps a few dozen thumbnails decoded, not all.
+// This many rows above and below the visible ones stay drawn, so a scroll shows no gap.
+export const GALLERY_ROWS_AROUND = 2;
+// The gap between the gallery's cards (.import-gallery in ImportCenter.css).
+const GALLERY_GAP = 20;
 
 // A card changes only with its photo; the progress count of a later batch redraws none.
 const PhotoCard = memo(function PhotoCard({ photo, onAdjust }) {
@@ -64,8 +70,67 @@ function useDrawnCount(total) {
   return { marker, drawn: watching ? Math.min(drawn, total) : total };
 }
 
+// The gallery grid's columns as laid out (the computed track list, "226px 226px 226px"), or
+// 0 where the web view gives none: then every drawn card stays in the page.
+function laidOutColumns(grid) {
+  const tracks = getComputedStyle(grid).gridTemplateColumns.trim().split(/\s+/);
+  return tracks.every((track) => /^[\d.]+px$/.test(track)) ? tracks.length : 0;
+}
+
+// Which of the `drawn` cards are in the page: whole rows from GALLERY_ROWS_AROUND above the
+// visible part of the window to as many below it, with the height of the rows left out kept as
+// the grid's padding, so that the page's length and the scroll bar stay as they were.
+// Measured again on every scroll and resize, at most once a frame.
+function useRowsInView(grid, drawn) {
+  const [rows, setRows] = useState(null);
+  useLayoutEffect(() => {
+    const element = grid.current;
+    if (!element || drawn === 0) return undefined;
+    let frame = 0;
+    const measure = () => {
+      frame = 0;
+      const columns = laidOutColumns(element);
+      const card = element.querySelector('.import-photo-card');
+      const rowHeight = card ? card.getBoundingClientRect().height + GALLERY_GAP : 0;
+      if (!columns || rowHeight <= GALLERY_GAP) {
+        setRows(null);
+        return;
+      }
+      const top = element.getBoundingClientRect().top;
+      const lastRow = Math.ceil(drawn / columns) - 1;
+      const firstShown = Math.min(lastRow, Math.max(0, Math.floor(-top / rowHeight) - GALLERY_ROWS_AROUND));
+      const lastShown = Math.min(lastRow, Math.max(firstShown, Math.ceil((window.innerHeight - top) / rowHeight) - 1 + GALLERY_ROWS_AROUND));
+      setRows((before) => (before && before.first === firstShown * columns && before.columns === columns
+        && before.last === Math.min(drawn, (lastShown + 1) * columns) && before.rowHeight === rowHeight
+        ? before
+        : {
+          first: firstShown * columns,
+          last: Math.min(drawn, (lastShown + 1) * columns),
+          columns,
+          rowHeight,
+          above: firstShown * rowHeight,
+          below: (lastRow - lastShown) * rowHeight,
+        }));
+    };
+    const later = () => {
+      if (!frame) frame = requestAnimationFrame(measure);
+    };
+    measure();
+    window.addEventListener('scroll', later, { capture: true, passive: true });
+    window.addEventListener('resize', later);
+    return () => {
+      cancelAnimationFrame(frame);
+      window.removeEventListener('scroll', later, { capture: true });
+      window.removeEventListener('resize', later);
+    };
+  }, [grid, drawn]);
+  return rows && rows.last <= drawn ? rows : { first: 0, last: drawn, above: 0, below: 0 };
+}
+
 export default function PhotoView({ onDropPhotos, processing, progress, gallery, onClearGallery, onAdjust }) {
   const { marker, drawn } = useDrawnCount(gallery.length);
+  const grid = useRef(null);
+  const inView = useRowsInView(grid, drawn);
   const { getRootProps, getInputProps, isDragActive } = useDropzone({
     accept: PHOTO_ZONE_ACCEPT,
     multiple: true,
@@ -110,8 +175,14 @@ export default function PhotoView({ onDropPhotos, processing, progress, gallery,
               <Trash2 size={16} /> Clear Gallery
             </button>
           </div>
-          <div className="import-gallery">
-            {gallery.slice(0, drawn).map((photo, index) => <PhotoCard key={`${index}:${photo.id}`} photo={photo} onAdjust={onAdjust} />)}
+          <div
+            ref={grid}
+            className="import-gallery"
+            style={inView.above || inView.below ? { paddingTop: inView.above, paddingBottom: inView.below } : undefined}
+          >
+            {gallery.slice(inView.first, inView.last).map((photo, at) => (
+              <PhotoCard key={`${inView.first + at}:${photo.id}`} photo={photo} onAdjust={onAdjust} />
+            ))}
           </div>
           {drawn < gallery.length && <div ref={marker} className="import-gallery-more" aria-hidden="true" />}
         </section>

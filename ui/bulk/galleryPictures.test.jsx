@@ -131,3 +131,63 @@ test('a large gallery draws a page of cards, and a page more as its end comes in
   // Every photo is drawn: nothing more to watch for.
   expect(container.querySelector('.import-gallery-more')).toBeNull();
 });
+
+// The grid laid out in four columns of cards 380 px high (rows 400 px apart with the gap),
+// its top `scrolled` px above the window's top; jsdom lays nothing out on its own.
+function layOutGallery() {
+  const layout = { scrolled: 0 };
+  const computed = window.getComputedStyle;
+  vi.spyOn(window, 'getComputedStyle').mockImplementation((element, ...rest) => {
+    const style = computed(element, ...rest);
+    if (!element.classList?.contains('import-gallery')) return style;
+    return new Proxy(style, { get: (target, key) => (key === 'gridTemplateColumns' ? '200px 200px 200px 200px' : target[key]) });
+  });
+  vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function rect() {
+    if (this.classList.contains('import-gallery')) return { top: -layout.scrolled, height: 0, width: 880 };
+    if (this.classList.contains('import-photo-card')) return { top: 0, height: 380, width: 200 };
+    return { top: 0, height: 0, width: 0 };
+  });
+  return layout;
+}
+
+test('a scrolled gallery keeps only the rows near the window in the page, the rest as empty space', async () => {
+  vi.stubGlobal('IntersectionObserver', class {
+    observe() {}
+
+    disconnect() {}
+  });
+  vi.stubGlobal('innerHeight', 800);
+  installFakePlatform();
+  const layout = layOutGallery();
+  const { container, onPhotosLoaded } = openPhotoView();
+  await dropPhotos(container, onPhotosLoaded, Array.from({ length: GALLERY_PAGE_SIZE }, (_, i) => `P${i}.jpg`));
+
+  const grid = () => container.querySelector('.import-gallery');
+  const shown = () => [...container.querySelectorAll('.import-photo-card')].map((card) => card.dataset.photoName);
+  const names = (from, to) => Array.from({ length: to - from }, (_, i) => `P${from + i}.jpg`);
+  // 15 rows of four. At the top: the two rows the window shows and two more below it (rows 0-3).
+  await waitFor(() => expect(shown()).toEqual(names(0, 16)));
+  expect(grid().style.paddingTop).toBe('0px');
+  expect(grid().style.paddingBottom).toBe(`${11 * 400}px`);
+  // Scrolled to row 6 (2,400 px): rows 6 and 7 in the window, rows 4 to 9 drawn, rows 0-3 and
+  // 10-14 kept as their height.
+  layout.scrolled = 2400;
+  act(() => {
+    window.dispatchEvent(new Event('scroll'));
+  });
+  await waitFor(() => expect(shown()).toEqual(names(16, 40)));
+  expect(grid().style.paddingTop).toBe(`${4 * 400}px`);
+  expect(grid().style.paddingBottom).toBe(`${5 * 400}px`);
+  // The gallery's texts and badges stay on every card drawn.
+  const card = container.querySelector('[data-photo-name="P16.jpg"]');
+  expect(card.textContent).toContain('FILENAME');
+  expect(card.textContent).toContain('CENTERED');
+  // At the end: the last rows, no empty space below.
+  layout.scrolled = 14 * 400;
+  act(() => {
+    window.dispatchEvent(new Event('scroll'));
+  });
+  await waitFor(() => expect(shown()).toEqual(names(48, 60)));
+  expect(grid().style.paddingTop).toBe(`${12 * 400}px`);
+  expect(grid().style.paddingBottom).toBe('0px');
+});
