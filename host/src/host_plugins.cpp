@@ -247,8 +247,8 @@ class FsPlugin final : public TablePlugin {
 };
 
 // The photo import's pixel work, on the host's threads rather than the web view's: `open`
-// takes a dropped photo's bytes by transfer (as a file write does) and answers its small
-// picture for the page's face finder while holding the photo; `crop` resamples the box the
+// takes a dropped photo's bytes by transfer (as a file write does) and holds the photo with
+// its small picture for the page's face finder, which `small` then answers; `crop` resamples the box the
 // page chose, writes the card photo where a file write may go, and answers the gallery's
 // thumbnail. A photo the page never crops is given up after a while (see HeldPhotos). At most
 // one photo per two cores is decoded at a time; the others wait their turn.
@@ -272,6 +272,7 @@ class PhotoPlugin final : public shell::Plugin {
     auto granted = services_->authority().check(operation_name("photo", op), site_of(ctx));
     if (!granted) return Out::failure(granted.error());
     if (op == "open") return promise_open(args);
+    if (op == "small") return photo::small_picture(work_->held, args);
     if (op != "crop") return Out::failure("Command plugin:photo|" + std::string(op) + " not found");
     // The card photo is a file write: it goes only where the page may write files.
     auto writable = services_->authority().check("plugin:fs|write_file", site_of(ctx));

@@ -16,6 +16,7 @@
 #include "acl/testing.hpp"
 #include "dispatch.hpp"
 #include "photo/photo_pixels.hpp"
+#include "plugins/base64.hpp"
 #include "shell/bridge.hpp"
 #include "shell/plugin_registry.hpp"
 
@@ -251,6 +252,12 @@ TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {
   ASSERT_TRUE(opened.contains("ok")) << opened;
   EXPECT_EQ(opened["ok"]["smallWidth"], 100);
   EXPECT_EQ(opened["ok"]["smallHeight"], 75);
+  // The small picture through the bridge, as base64 text, by the photo's handle.
+  json small = call("plugin:photo|small", {{"handle", opened["ok"]["handle"]}});
+  ASSERT_TRUE(small["ok"].is_string()) << small;
+  auto small_header = photo::read_header(plugins::base64_decode(small["ok"].get<std::string>()).value());
+  ASSERT_TRUE(small_header);
+  EXPECT_EQ(small_header.value().width, 100);
   auto crop = [&](const json& handle, const std::string& path) {
     return call("plugin:photo|crop", {{"handle", handle},
                                       {"box", {{"x", 0}, {"y", 0}, {"width", 225}, {"height", 300}}},

@@ -27,8 +27,15 @@ function hostWithPhotoWork({ refuse = () => false, crop }) {
     const name = new TextDecoder().decode(bytes);
     if (refuse(name)) throw 'the photo could not be read: Unsupported color conversion request';
     opened.push({ name, args });
-    return { handle: `h-${name}`, width: 4000, height: 3000, small: bytesToBase64(SMALL), smallWidth: 800, smallHeight: 600 };
+    return { handle: `h-${name}`, width: 4000, height: 3000, smallWidth: 800, smallHeight: 600 };
   };
+  // The small picture of a held photo, once, by its handle.
+  const smallRead = new Set();
+  fake.setPluginOperation('plugin:photo|small', ({ handle }) => {
+    if (!opened.some(({ name }) => `h-${name}` === handle) || smallRead.has(handle)) throw new Error('no longer held');
+    smallRead.add(handle);
+    return bytesToBase64(SMALL);
+  });
   const crops = [];
   fake.setPluginOperation('plugin:photo|crop', (args) => {
     crops.push(args);

@@ -25,7 +25,7 @@ const GRANTED = {
     'write write_file write_text_file scope-app-index scope-app-recursive',
   opener: 'open_path open_url reveal_item_in_dir',
   os: 'arch exe_extension family locale os_type platform version',
-  photo: 'crop open',
+  photo: 'crop open small',
   shell: 'open',
   updater: 'check download download_and_install install',
 };

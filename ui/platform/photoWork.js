@@ -27,8 +27,13 @@ export async function open(photo, { side }) {
   }
 }
 
-function opened(answer) {
-  return { ...answer, small: base64ToBytes(answer.small) };
+// The small picture is asked for apart, through the bridge's own answers, rather than in the
+// answer to the photo's bytes: that answer is the body of a request, which the web view keeps
+// outside the script's heap until the page's garbage collection comes round, and a hundred
+// kilobytes of picture in each piled up over a batch of thousands.
+async function opened(answer) {
+  const small = await invokeBridge('plugin:photo|small', { handle: answer.handle });
+  return { ...answer, small: base64ToBytes(small) };
 }
 
 /**

@@ -370,7 +370,7 @@ Catalogue build_catalogue() {
        "allow-platform", "allow-version"});
   // The photo import's pixel work on the host (the program's own plug-in).
   catalogue["photo"] =
-      with_commands({"open", "crop"}, {"allow-open", "allow-crop"});
+      with_commands({"open", "small", "crop"}, {"allow-open", "allow-small", "allow-crop"});
   catalogue["shell"] =
       with_commands({"execute", "kill", "open", "spawn", "stdin_write"}, {"allow-open"});
   catalogue["updater"] = with_commands(

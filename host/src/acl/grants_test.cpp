@@ -19,7 +19,7 @@ TEST(CatalogueTest, NamespacesHoldTheirCommandsPermissionsAndSets) {
       {"core:image", 5, 10, 0},    {"core:menu", 22, 44, 0}, {"core:path", 8, 16, 0},
       {"core:resources", 1, 2, 0}, {"core:tray", 12, 24, 0}, {"core:webview", 18, 36, 0},
       {"core:window", 78, 156, 0}, {"dialog", 3, 10, 0},     {"fs", 27, 140, 151},
-      {"opener", 3, 7, 0},         {"os", 8, 16, 0},         {"photo", 2, 4, 0},
+      {"opener", 3, 7, 0},         {"os", 8, 16, 0},         {"photo", 3, 6, 0},
       {"shell", 5, 10, 0},         {"updater", 4, 8, 0},
   };
   const Catalogue catalogue = build_catalogue();
@@ -36,7 +36,7 @@ TEST(CatalogueTest, NamespacesHoldTheirCommandsPermissionsAndSets) {
     permissions += ns.permissions.size();
     sets += count_sets(ns);
   }
-  EXPECT_EQ(permissions, 521u);
+  EXPECT_EQ(permissions, 523u);
   EXPECT_EQ(sets, 151u);
 }
 
@@ -110,7 +110,7 @@ const std::map<std::string, std::vector<std::string>> kGranted = {
       "scope-app-index", "scope-app-recursive"}},
     {"opener", {"open_path", "open_url", "reveal_item_in_dir"}},
     {"os", {"arch", "exe_extension", "family", "locale", "os_type", "platform", "version"}},
-    {"photo", {"crop", "open"}},
+    {"photo", {"crop", "open", "small"}},
     {"shell", {"open"}},
     {"updater", {"check", "download", "download_and_install", "install"}},
 };
@@ -121,7 +121,7 @@ TEST(ResolvedGrantsTest, GrantTableHoldsExactlyTheListedOperations) {
   for (const auto& [ns, commands] : kGranted) {
     for (const std::string& command : commands) expected.insert("plugin:" + ns + "|" + command);
   }
-  ASSERT_EQ(expected.size(), 126u);
+  ASSERT_EQ(expected.size(), 127u);
   std::set<std::string> actual;
   for (const auto& [operation, entries] : resolved.grants) actual.insert(operation);
   EXPECT_EQ(actual, expected);

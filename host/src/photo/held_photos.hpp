@@ -25,8 +25,10 @@ class HeldPhotos {
                       std::size_t capacity = kDefaultCapacity)
       : lifetime_(lifetime), capacity_(capacity) {}
 
-  // The handle of the photo, or no value when as many are held as may be.
-  std::optional<std::string> hold(std::string bytes, Clock::time_point now = Clock::now()) {
+  // The handle of the photo (with its small picture, handed out once by `take_small`), or no
+  // value when as many are held as may be.
+  std::optional<std::string> hold(std::string bytes, std::string small = {},
+                                  Clock::time_point now = Clock::now()) {
     std::lock_guard guard(lock_);
     drop_expired(now);
     if (held_.size() >= capacity_) return std::nullopt;
@@ -34,8 +36,18 @@ class HeldPhotos {
     do {
       handle = random_handle();
     } while (held_.contains(handle));
-    held_.emplace(handle, Entry{std::move(bytes), now + lifetime_});
+    held_.emplace(handle, Entry{std::move(bytes), std::move(small), now + lifetime_});
     return handle;
+  }
+  // The small picture of a live handle, which keeps its photo held; no value for a handle not
+  // held or a small picture already taken.
+  std::optional<std::string> take_small(std::string_view handle, Clock::time_point now = Clock::now()) {
+    std::lock_guard guard(lock_);
+    drop_expired(now);
+    auto found = held_.find(std::string(handle));
+    if (found == held_.end() || found->second.small_taken) return std::nullopt;
+    found->second.small_taken = true;
+    return std::move(found->second.small);
   }
 
   // The photo of a live handle, which is given up by this.
@@ -58,7 +70,9 @@ class HeldPhotos {
  private:
   struct Entry {
     std::string bytes;
+    std::string small;
     Clock::time_point expires;
+    bool small_taken = false;
   };
 
   static std::string random_handle() {

@@ -49,14 +49,22 @@ Result<json> open_photo(HeldPhotos& held, std::string jpeg, int side) {
   if (!small) return Out::failure(small.error());
   auto encoded = encode_jpeg(small.value(), kSmallQuality);
   if (!encoded) return Out::failure(encoded.error());
-  auto handle = held.hold(std::move(jpeg));
+  auto handle = held.hold(std::move(jpeg), std::move(encoded.value()));
   if (!handle) return Out::failure("the host holds as many photos as it may; try again when some are done");
   return json{{"handle", *handle},
               {"width", width},
               {"height", height},
-              {"small", plugins::base64_encode(encoded.value())},
               {"smallWidth", small_width},
               {"smallHeight", small_height}};
+}
+
+Result<json> small_picture(HeldPhotos& held, const json& args) {
+  using Out = Result<json>;
+  auto handle = args.is_object() ? args.find("handle") : args.end();
+  if (!args.is_object() || handle == args.end() || !handle->is_string()) return Out::failure(invalid("handle", "a string"));
+  auto small = held.take_small(handle->get<std::string>());
+  if (!small) return Out::failure("the photo's small picture is no longer held (unknown or expired handle, or already read)");
+  return json(plugins::base64_encode(*small));
 }
 
 Result<json> crop_photo(HeldPhotos& held, const json& args, const WriteFile& write) {

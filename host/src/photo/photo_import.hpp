@@ -17,10 +17,17 @@ namespace plix::photo {
 // Writes a finished photo's bytes to a path (inside the granted folders), or says why not.
 using WriteFile = std::function<Result<nlohmann::json>(const std::string& path, std::string_view bytes)>;
 
-// The small picture at most `side` pixels on its longer side, as JPEG, base64:
-// {handle, width, height, small, smallWidth, smallHeight}; the sizes are the picture's as
-// shown (its EXIF orientation applied).
+// Holds the photo with its small picture, at most `side` pixels on its longer side, and
+// answers {handle, width, height, smallWidth, smallHeight}; the sizes are the picture's as
+// shown (its EXIF orientation applied). The small picture itself is read apart, by
+// `small_picture`: this answer is the body of the transfer's request, which the web view
+// holds until the page's garbage collection, and a hundred kilobytes of picture in each of
+// thousands piled up in the page.
 Result<nlohmann::json> open_photo(HeldPhotos& held, std::string jpeg, int side);
+
+// {handle} -> the held photo's small picture, as JPEG, base64; once per photo. The photo stays
+// held for `crop_photo`.
+Result<nlohmann::json> small_picture(HeldPhotos& held, const nlohmann::json& args);
 
 // {handle, box: {x, y, width, height}, width, height, quality, thumbnail: {width, height,
 // quality}, path} -> {path, thumbnail: base64 JPEG}; when the photo cannot be written there,

@@ -44,9 +44,17 @@ TEST(PhotoImport, OpenAnswersTheSmallPictureAndCropWritesTheBox) {
   EXPECT_EQ(o["height"], 750);
   EXPECT_EQ(o["smallWidth"], 400);
   EXPECT_EQ(o["smallHeight"], 300);
-  PhotoHeader small = header_of_base64(o["small"]);
+  // The answer is only sizes and the handle: the small picture is read apart, once, and the
+  // photo stays held for its crop.
+  EXPECT_FALSE(o.contains("small"));
+  auto small_answer = small_picture(held, {{"handle", o["handle"]}});
+  ASSERT_TRUE(small_answer) << small_answer.error();
+  PhotoHeader small = header_of_base64(small_answer.value());
   EXPECT_EQ(small.width, 400);
   EXPECT_EQ(small.height, 300);
+  EXPECT_EQ(small_picture(held, {{"handle", o["handle"]}}).error(),
+            "the photo's small picture is no longer held (unknown or expired handle, or already read)");
+  EXPECT_EQ(small_picture(held, {{"handle", 7}}).error(), "invalid argument `handle`: expected a string");
   EXPECT_EQ(held.size(), 1u);
 
   std::string written_path, written;
@@ -143,14 +151,14 @@ TEST(HeldPhotos, HoldsAtMostItsCapacityForItsLifetime) {
   using namespace std::chrono_literals;
   HeldPhotos held(10s, 2);
   auto now = HeldPhotos::Clock::now();
-  auto a = held.hold("a", now);
-  auto b = held.hold("b", now);
+  auto a = held.hold("a", {}, now);
+  auto b = held.hold("b", {}, now);
   ASSERT_TRUE(a && b);
   EXPECT_NE(*a, *b);
-  EXPECT_FALSE(held.hold("c", now));
+  EXPECT_FALSE(held.hold("c", {}, now));
   EXPECT_EQ(held.take(*a, now), "a");
   EXPECT_FALSE(held.take(*a, now));
-  EXPECT_TRUE(held.hold("c", now));
+  EXPECT_TRUE(held.hold("c", {}, now));
   // Expired: neither taken nor counted.
   EXPECT_FALSE(held.take(*b, now + 11s));
   EXPECT_EQ(held.size(now + 11s), 0u);
