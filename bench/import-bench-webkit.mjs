@@ -3,7 +3,9 @@
 // worker file) and written through its file plug-in into a temporary home. Prints the wall
 // time per photo with 1, 4 and 8 workers, the page's longest frame meanwhile, and the peak
 // memory of the program with its web-view processes for a small and a large batch (these two
-// with as many workers as the import starts on this machine).
+// with as many workers as the import starts on this machine). Beside each batch: its highest
+// memory in each tenth of its time (memory growing with the batch rises from tenth to tenth),
+// and the memory with the workers loaded before it and a few seconds after it ended.
 //
 //   node bench/import-bench-webkit.mjs [throughput small large]   (default 200 200 2000)
 //
@@ -118,6 +120,22 @@ const cpuNow = () => {
 
 // The peak, and which process held how much at the moment of the peak (PSS, by name).
 let peakNow = { rss: 0, pss: 0, byProcess: {} };
+// The program's memory (PSS in all, and the web process's) every sample of the current batch.
+let timeline = [];
+// The highest memory in each tenth of the batch's time: a rise from tenth to tenth is memory
+// that grows with the batch, a peak in one tenth alone is not.
+function memoryByTenth() {
+  if (timeline.length < 10) return '';
+  const start = timeline[0][0];
+  const span = timeline[timeline.length - 1][0] - start;
+  const tenths = Array.from({ length: 10 }, () => [0, 0]);
+  for (const [at, pss, web] of timeline) {
+    const tenth = tenths[Math.min(9, Math.floor(((at - start) / span) * 10))];
+    tenth[0] = Math.max(tenth[0], pss);
+    tenth[1] = Math.max(tenth[1], web);
+  }
+  return `  peak per tenth of the batch (MiB PSS in all / web process): ${tenths.map(([pss, web]) => `${(pss / 1024).toFixed(0)}/${(web / 1024).toFixed(0)}`).join(' ')}`;
+}
 let cpuAtStart = new Map();
 const processName = (pid) => {
   try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; }
@@ -133,6 +151,8 @@ const sampler = setInterval(() => {
     peakNow = { ...peakNow, pss, byProcess };
   }
   peakNow.rss = Math.max(peakNow.rss, rss);
+  const web = each.filter(([name]) => name === 'WebKitWebProces').reduce((sum, [, kib]) => sum + kib, 0);
+  timeline.push([performance.now(), pss, web]);
   sampleThreads(pids);
 }, 100);
 
@@ -148,7 +168,22 @@ function cpuPerPhoto(count) {
     + `host photo threads ${perPhoto(spent.get('plix-photo') ?? 0)}, page thread ${perPhoto(spent.get('WebKitWebProces') ?? 0)}, JIT ${perPhoto(spent.get('JITWorker') ?? 0)})`;
 }
 
+// The program's memory now (PSS, by process).
+function memoryNow() {
+  const byProcess = {};
+  let pss = 0;
+  for (const pid of processTree(host.pid)) {
+    const kib = pssKib(pid);
+    const name = processName(pid);
+    byProcess[name] = (byProcess[name] ?? 0) + kib;
+    pss += kib;
+  }
+  return { pss, byProcess };
+}
+const described = ({ pss, byProcess }) => `${mib(pss)} PSS (${Object.entries(byProcess).map(([name, kib]) => `${name} ${mib(kib)}`).join(', ')})`;
+
 const peaks = {};
+const startedWith = {};
 let failure = null;
 try {
   await new Promise((resolve, reject) => {
@@ -161,7 +196,9 @@ try {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
         console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}`);
       } else if (message.type === 'start') {
+        startedWith[message.label] = memoryNow();
         peakNow = { rss: 0, pss: 0, byProcess: {} };
+        timeline = [];
         sampleThreads(processTree(host.pid));
         cpuAtStart = cpuNow();
       } else if (message.type === 'result') {
@@ -171,6 +208,10 @@ try {
           + `longest frame ${message.longestFrameMs.toFixed(0)} ms (${message.framesOver100} over 100 ms); `
           + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes: `
           + `${Object.entries(peakNow.byProcess).map(([name, kib]) => `${name} ${mib(kib)}`).join(', ')}); ${cpuPerPhoto(message.count)}`);
+        console.log(memoryByTenth());
+      } else if (message.type === 'settled') {
+        console.log(`  ${message.label}: ${described(startedWith[message.label] ?? { pss: 0, byProcess: {} })} with the workers loaded before the batch; `
+          + `${described(memoryNow())} 3 s after it ended, its workers ended`);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {

@@ -94,6 +94,10 @@ async function batch(frame, count, requested, label) {
   // taken while they still run.
   await sleep(300);
   pool.close();
+  // What the program still holds once the batch is over and its workers are ended: memory
+  // that stays here grew with the batch and was never given back.
+  await sleep(3000);
+  report({ type: 'settled', label });
 }
 
 async function run() {
