@@ -232,3 +232,58 @@ test('names in Devanagari are drawn in the records preview, not as empty boxes',
     expect(ink.inkWidth, name).toBeGreaterThan(0.8 * place.glyph.width);
   }
 });
+
+test('a gallery of a hundred photos and more keeps only the rows near the window in the page, scrolled from end to end', async () => {
+  await page.getByRole('tab', { name: /AI Photo Import/ }).click();
+  await page.waitForSelector('[data-zone="photos"]');
+  const count = 120;
+  // Small flat pictures: what is tested is the gallery, not the face search.
+  const photos = await page.evaluate(async (n) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 48;
+    canvas.height = 64;
+    const c = canvas.getContext('2d');
+    c.fillStyle = '#8a9bb0';
+    c.fillRect(0, 0, 48, 64);
+    const bytes = new Uint8Array(await (await new Promise((r) => canvas.toBlob(r, 'image/jpeg', 0.8))).arrayBuffer());
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return Array.from({ length: n }, (_, i) => ({ name: `G${String(i).padStart(3, '0')}.jpg`, type: 'image/jpeg', base64: btoa(text) }));
+  }, count);
+  const before = await page.evaluate(() => window.importFixture.photos?.length ?? 0);
+  await dropFiles('photos', photos);
+  await page.waitForFunction((total) => window.importFixture.photos?.length === total, before + count, { timeout: 60000 });
+
+  const inPage = () => page.evaluate(() => [...document.querySelectorAll('.import-photo-card')].map((card) => card.dataset.photoName));
+  // Scrolled down until every card has been drawn once (a page more each time the end comes
+  // into reach).
+  for (let i = 0; i < 20 && await page.locator('.import-gallery-more').count() > 0; i += 1) {
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await page.waitForTimeout(100);
+  }
+  expect(await page.locator('.import-gallery-more').count()).toBe(0);
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await page.waitForFunction(() => document.querySelector('[data-photo-name="G119.jpg"]'));
+  const length = await page.evaluate(() => document.documentElement.scrollHeight);
+  const atEnd = await inPage();
+  expect(atEnd.length).toBeLessThan(count / 2);
+  expect(atEnd).not.toContain('G000.jpg');
+  // Back at the gallery's top: its first cards again, the last ones out, the page as long.
+  await page.evaluate(() => document.querySelector('.import-gallery').scrollIntoView());
+  await page.waitForFunction(() => document.querySelector('[data-photo-name="G000.jpg"]'));
+  const atTop = await inPage();
+  expect(atTop.length).toBeLessThan(count / 2);
+  expect(atTop).not.toContain('G119.jpg');
+  expect(await page.evaluate(() => document.documentElement.scrollHeight)).toBe(length);
+  // Every card in the page is near the window, with its texts and badge.
+  const far = await page.evaluate(() => [...document.querySelectorAll('.import-photo-card')]
+    .filter((card) => {
+      const box = card.getBoundingClientRect();
+      return box.bottom < -3 * window.innerHeight || box.top > 4 * window.innerHeight;
+    }).length);
+  expect(far).toBe(0);
+  const first = page.locator('[data-photo-name="G000.jpg"]');
+  await expect(first.textContent()).resolves.toContain('FILENAME');
+  await expect(first.locator('.import-status-chip').count()).resolves.toBe(1);
+  expect(pageErrors).toEqual([]);
+}, 120000);
