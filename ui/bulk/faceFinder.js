@@ -69,11 +69,31 @@ export function prepareFaceFinder() {
   return detector;
 }
 
+// The red, green and blue of the last picture searched, as the detector takes them in. The
+// WebAssembly backend copies a tensor's values into its own memory as the tensor is made, so
+// one array serves every photo of a batch: `tf.browser.fromPixels` makes a new one of 6 MB
+// for each, which piled up in every worker until its garbage collection came round.
+let channels = new Int32Array(0);
+
+// The detector's input: the tensor `tf.browser.fromPixels` makes of RGBA pixels.
+export function detectorInput(tf, pixels) {
+  if (tf.getBackend() !== 'wasm') return tf.browser.fromPixels(pixels);
+  const { data, width, height } = pixels;
+  const count = width * height;
+  if (channels.length !== count * 3) channels = new Int32Array(count * 3);
+  for (let i = 0, j = 0; i < count; i += 1, j += 3) {
+    channels[j] = data[i * 4];
+    channels[j + 1] = data[i * 4 + 1];
+    channels[j + 2] = data[i * 4 + 2];
+  }
+  return tf.tensor3d(channels, [height, width, 3], 'int32');
+}
+
 // The faces in `pixels` ({ data: RGBA bytes, width, height }, as a canvas's getImageData
 // gives), as rectangles in those pixels with their confidence, best first.
 export async function findFaces(pixels) {
   const { faceapi, tf, net } = await prepareFaceFinder();
-  const input = tf.browser.fromPixels(pixels);
+  const input = detectorInput(tf, pixels);
   try {
     const found = await net.locateFaces(input, new faceapi.TinyFaceDetectorOptions({
       inputSize: DETECTOR_INPUT_SIZE,
