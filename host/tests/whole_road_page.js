@@ -127,11 +127,27 @@
     drop('photos', photos);
     await until(() => document.querySelectorAll('.import-photo-card').length > 0
       && !document.querySelector('.import-processing'), 'the photos', 1800000);
-    const gallery = [...document.querySelectorAll('.import-photo-card')].map((card) => ({
-      name: card.dataset.photoName,
-      status: card.querySelector('.import-status-chip').textContent.trim(),
-      saved: card.querySelector('.import-saved-disk') ? 'disk' : 'memory',
-    }));
+    // The gallery draws only the rows near the window: its cards are read as a user scrolling
+    // through it to its end sees them, then the page goes back to its top.
+    const cards = new Map();
+    for (let fresh = true; fresh;) {
+      await sleep(150);
+      fresh = false;
+      const shown = [...document.querySelectorAll('.import-photo-card')];
+      for (const card of shown) {
+        if (cards.has(card.dataset.photoName)) continue;
+        fresh = true;
+        cards.set(card.dataset.photoName, {
+          name: card.dataset.photoName,
+          status: card.querySelector('.import-status-chip').textContent.trim(),
+          saved: card.querySelector('.import-saved-disk') ? 'disk' : 'memory',
+        });
+      }
+      shown.at(-1)?.scrollIntoView({ block: 'start' });
+    }
+    document.querySelector('[data-zone="photos"]').scrollIntoView({ block: 'start' });
+    await sleep(150);
+    const gallery = [...cards.values()];
     const importMs = performance.now() - started.import;
     report({ stage: 'imported', recordCount, gallery, alerts, importMs });
     await goOn('imported');
