@@ -29,6 +29,23 @@
   };
   const buttons = () => [...document.querySelectorAll('button')];
   const button = (text) => buttons().find((b) => b.textContent.trim().includes(text));
+  // The whole generation log, one line per log line: the log panel draws only the lines in
+  // view, so the view is scrolled from top to bottom and each line in view read once drawn.
+  const readGenerationLog = async () => {
+    const view = document.querySelector('[data-generation-log]');
+    const total = Number(view.getAttribute('data-log-lines'));
+    const lineHeight = 18;
+    const lines = new Array(total);
+    for (let top = 0; ; top += Math.max(1, view.clientHeight)) {
+      view.scrollTop = top;
+      const first = Math.min(total - 1, Math.floor(view.scrollTop / lineHeight));
+      const last = Math.min(total - 1, Math.floor((view.scrollTop + view.clientHeight - 1) / lineHeight));
+      await until(() => view.querySelector(`[data-log-line="${first}"]`) && view.querySelector(`[data-log-line="${last}"]`), 'the log lines in view', 5000);
+      for (const line of view.querySelectorAll('[data-log-line]')) lines[Number(line.getAttribute('data-log-line'))] = line.textContent;
+      if (view.scrollTop + view.clientHeight >= view.scrollHeight) break;
+    }
+    return lines.join('\n');
+  };
   const navigate = async (label) => (await until(() => [...document.querySelectorAll('.sidebar-nav .nav-item')]
     .find((n) => n.textContent.trim() === label), `the sidebar's ${label}`)).click();
   const exists = (path) => host.invoke('plugin:fs|exists', { path }).catch(() => false);
@@ -171,7 +188,7 @@
     button(`Generate ${recordCount} Cards`).click();
     const panel = await until(() => document.querySelector('[data-generation-result]'), 'the result panel', 3600000);
     const generateMs = performance.now() - started.generate;
-    const log = document.querySelector('[data-generation-log]').innerText;
+    const log = await readGenerationLog();
     panel.scrollIntoView({ block: 'center' });
     const generated = { heading: panel.querySelector('h3').textContent, log, extraColumns, mapped, generateMs };
     report({ stage: 'generated', ...generated });

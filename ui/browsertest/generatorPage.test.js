@@ -5,7 +5,9 @@ import fs from 'node:fs';
 import {
   afterAll, beforeAll, expect, test,
 } from 'vitest';
-import { artifactPath, launchBrowser, startServer } from './harness.js';
+import {
+  artifactPath, launchBrowser, readGenerationLog, startServer,
+} from './harness.js';
 import { buildImportPage } from './importFixtureBuild.js';
 
 const root = new URL('./generatorFixture', import.meta.url).pathname;
@@ -92,7 +94,9 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   expect(files).toContain(`${FOLDER}/rec_school_0_Front.png`);
   expect(files).toContain(`${FOLDER}/rec_school_49_Back.png`);
 
-  const log = await page.locator('[data-generation-log]').innerText();
+  const log = await readGenerationLog(page);
+  // Every line read: the count line, three per record (photo, front, back), the end and the photo count.
+  expect(log.split('\n').filter((line) => line.startsWith('['))).toHaveLength(1 + 50 * 3 + 2);
   expect(log).toContain('⚠️ Photo could not be read: Student 3');
   expect(log).toContain('⚠️ Photo not found: Student 5 (Searched: Student 5, STU-1004, 5)');
   expect(log).toContain(`Success! All cards saved to: ${FOLDER}`);

@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { LOG_LINE_HEIGHT } from '../bulk/visibleLogLines.js';
 
 export const distDir = fileURLToPath(new URL('../../dist', import.meta.url));
 export const artifactDir = fileURLToPath(new URL('../../build/artifacts', import.meta.url));
@@ -186,4 +187,32 @@ export function textPlace(page, text, within = 'body') {
     }
     return null;
   }, [text, within]);
+}
+
+/**
+ * The whole generation log as its text, one line per log line: the log panel draws only the
+ * lines in view, so the view is scrolled from top to bottom as a user would and each line
+ * read once it is drawn. The view is left at the bottom.
+ */
+export function readGenerationLog(page) {
+  return page.evaluate(async (lineHeight) => {
+    const view = document.querySelector('[data-generation-log]');
+    const total = Number(view.getAttribute('data-log-lines'));
+    const lines = new Array(total);
+    const step = Math.max(1, view.clientHeight);
+    for (let top = 0; ; top += step) {
+      view.scrollTop = top;
+      // The lines in view, first to last, drawn for this place (a line near the last place may still stand from before).
+      const first = Math.min(total - 1, Math.floor(view.scrollTop / lineHeight));
+      const last = Math.min(total - 1, Math.floor((view.scrollTop + view.clientHeight - 1) / lineHeight));
+      const drawn = () => view.querySelector(`[data-log-line="${first}"]`) && view.querySelector(`[data-log-line="${last}"]`);
+      const started = performance.now();
+      while (!drawn() && performance.now() - started < 5000) {
+        await new Promise((resolve) => { requestAnimationFrame(resolve); });
+      }
+      for (const line of view.querySelectorAll('[data-log-line]')) lines[Number(line.getAttribute('data-log-line'))] = line.textContent;
+      if (view.scrollTop + view.clientHeight >= view.scrollHeight) break;
+    }
+    return lines.join('\n');
+  }, LOG_LINE_HEIGHT);
 }

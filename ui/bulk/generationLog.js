@@ -9,6 +9,20 @@ export function logTime(date) {
   return date.toLocaleTimeString('en-IN', { timeZone: 'Asia/Kolkata' });
 }
 
+/** The number of lines in a log's chunks. */
+export function logLineCount(chunks) {
+  if (!Array.isArray(chunks) || chunks.length === 0) return 0;
+  return (chunks.length - 1) * LOG_CHUNK_LINES + chunks[chunks.length - 1].length;
+}
+
+/** The log's lines from `from` to `to` (not included), read from its chunks (every chunk but the last is full). */
+export function logLinesBetween(chunks, from, to) {
+  const lines = [];
+  const end = Math.min(to, logLineCount(chunks));
+  for (let i = Math.max(0, from); i < end; i += 1) lines.push(chunks[Math.floor(i / LOG_CHUNK_LINES)][i % LOG_CHUNK_LINES]);
+  return lines;
+}
+
 /**
  * A log: `append(msg, type)` adds `{ msg, type, time }` ("info" when no type is
  * given) stamped by `now()`; `chunks` is the list of chunks, each a frozen list
