@@ -6,6 +6,11 @@
 //
 //   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
 //
+// GENERATE_BENCH_SWITCHES (comma-separated) leaves parts of the work out, to find where memory
+// or time goes: "no-photos" (records without a photo), "front" (Front Only), "hide-log" (the
+// log panel not laid out: display none). Each tenth's line shows the memory by process and
+// the page's element count.
+//
 // It builds the driver (bench/webkit/generate-driver.js) as one classic script, builds the
 // program (HOST_BUILD, default build/host-bench, embedding dist/ as it is: run make ui first for
 // a current page) and starts it under a virtual display of its own with a temporary home,
@@ -27,6 +32,7 @@ const uiDir = path.join(root, 'ui');
 const outDir = path.join(root, 'build', 'generate-bench-webkit');
 const hostBuild = process.env.HOST_BUILD ?? path.join(root, 'build', 'host-bench');
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [100, 1000, 10000];
+const switches = (process.env.GENERATE_BENCH_SWITCHES ?? '').split(',').map((one) => one.trim()).filter(Boolean);
 const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + sizes.reduce((a, b) => a + b, 0) * 2000);
 
 // The ui's own tools, resolved from ui/node_modules (this file lives outside ui/).
@@ -92,6 +98,21 @@ function cpuByName(pids) {
   return out;
 }
 
+// PSS and RSS by process name: which of the program's processes holds the memory.
+function memoryByName(pids) {
+  const out = {};
+  for (const pid of pids) {
+    let name;
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    const short = name.startsWith('WebKitWebProces') ? 'web' : name.startsWith('WebKitNetwork') ? 'network' : name.startsWith('plix') ? 'host' : name;
+    const one = out[short] ?? { pss: 0, rss: 0 };
+    one.pss += pssKib(pid);
+    one.rss += statusKib(pid, 'VmRSS');
+    out[short] = one;
+  }
+  return out;
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
@@ -106,16 +127,29 @@ function printResult(result, peak, cpu) {
 
 // Per tenth of the run: wall and CPU ms per side and the memory at its end. Flat figures mean no
 // cost that grows with the records already done.
-function printTenths(n, marks) {
+function printTenths(n, sidesPerRecord, marks) {
   if (marks.length < 2) return;
   const rows = [];
   let previous = { percent: 0, at: 0, cpu: 0 };
   for (const mark of marks) {
-    const sides = (2 * n * (mark.percent - previous.percent)) / 100;
+    const sides = (sidesPerRecord * n * (mark.percent - previous.percent)) / 100;
     if (sides > 0) rows.push(`${mark.percent}%: ${((mark.at - previous.at) / sides).toFixed(0)}/${((mark.cpu - previous.cpu) / sides).toFixed(0)} ms ${mib(mark.pss)}`);
     previous = mark;
   }
   console.log(`  per tenth (wall/CPU ms per side, PSS): ${rows.join('; ')}`);
+  // Memory by process at each tenth (PSS/RSS MiB) and the page's element count: the growth per
+  // 1,000 records of each process, from the first tenth to the last.
+  for (const mark of marks) {
+    const parts = Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}/${(m.rss / 1024).toFixed(0)}`);
+    console.log(`    ${mark.percent}%: ${parts.join(', ')} MiB PSS/RSS; ${mark.elements} elements in the page, ${mark.logLines} in the log`);
+  }
+  const first = marks[0];
+  const last = marks[marks.length - 1];
+  const records = (n * (last.percent - first.percent)) / 100;
+  if (records > 0) {
+    const growth = Object.keys(last.byName).map((name) => `${name} ${((((last.byName[name].pss - (first.byName[name]?.pss ?? 0)) / 1024) * 1000) / records).toFixed(1)}`);
+    console.log(`  PSS growth, MiB per 1,000 records (${first.percent}% to ${last.percent}%): ${growth.join(', ')}`);
+  }
 }
 
 const script = await buildDriver();
@@ -123,7 +157,7 @@ const program = buildHost();
 const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-generate-bench-'));
 fs.mkdirSync(path.join(home, 'Documents'));
 const probe = path.join(home, 'generate-driver.js');
-fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify({ sizes })};\n${fs.readFileSync(script, 'utf8')}`);
+fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify({ sizes, switches })};\n${fs.readFileSync(script, 'utf8')}`);
 
 const display = await startDisplay();
 const host = spawn(program, [], {
@@ -170,20 +204,24 @@ try {
       if (message.type === 'ready') {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
         console.log(`WebKitGTK in the program's web view (${version}), application page${message.dashboard ? ' showing its dashboard' : ' (no dashboard seen within 20 s)'}; `
-          + `runs of ${sizes.join(', ')} records, front and back, cards of 700 × 1000 pixels`);
+          + `runs of ${sizes.join(', ')} records, ${switches.includes('front') ? 'front only' : 'front and back'}, cards of 700 × 1000 pixels`
+          + `${switches.length > 0 ? `; switches: ${switches.join(', ')}` : ''}`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
         tenths = [];
         cpuAtStart = cpuMs(processTree(host.pid));
         namesAtStart = cpuByName(processTree(host.pid));
       } else if (message.type === 'tenth') {
-        tenths.push({ percent: message.percent, at: message.at, cpu: cpuMs(processTree(host.pid)) - cpuAtStart, pss: lastPss });
+        const pids = processTree(host.pid);
+        tenths.push({
+          percent: message.percent, at: message.at, cpu: cpuMs(pids) - cpuAtStart, pss: lastPss, byName: memoryByName(pids), elements: message.elements, logLines: message.logLines,
+        });
       } else if (message.type === 'result') {
         printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
         const byName = Object.entries(cpuByName(processTree(host.pid)))
           .map(([name, ms]) => `${name} ${((ms - (namesAtStart[name] ?? 0)) / Math.max(1, message.written)).toFixed(1)}`);
         console.log(`  CPU ms per side by process: ${byName.join(', ')}`);
-        printTenths(message.n, tenths);
+        printTenths(message.n, switches.includes('front') ? 1 : 2, tenths);
       } else if (message.type === 'page-error') {
         console.error('page error:', message.message);
       } else if (message.type === 'error') {

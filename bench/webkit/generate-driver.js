@@ -8,6 +8,7 @@ import { fs, paths } from '../../ui/platform/index.js';
 
 const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
 const config = window.plixBenchConfig ?? { sizes: [100] };
+const switches = new Set(config.switches ?? []);
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 const STATE = 'plix-bench-state';
 
@@ -83,6 +84,13 @@ async function until(test, what, ms) {
   }
 }
 
+/** The log's lines: those drawn, or the count the log panel gives for all of them. */
+function logLineCount() {
+  const box = document.querySelector('[data-generation-log]');
+  if (!box) return 0;
+  return Number(box.getAttribute('data-log-lines') ?? box.querySelectorAll('[data-log-type]').length);
+}
+
 const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().includes(text));
 
 async function workingFolder(...parts) {
@@ -93,12 +101,13 @@ async function prepare(n) {
   const dataset = `bench${n}`;
   const folder = await workingFolder('Photos', dataset);
   await fs.mkdir(folder, { recursive: true });
-  const bases = await basePhotos(8);
-  for (let i = 0; i < n; i += 1) {
+  const withPhotos = !switches.has('no-photos');
+  const bases = withPhotos ? await basePhotos(8) : [];
+  for (let i = 0; withPhotos && i < n; i += 1) {
     await fs.writeFile(await paths.join(folder, `${i}.jpg`), photoBytes(bases, i));
   }
   const records = Array.from({ length: n }, (_, i) => ({
-    Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), Photo: `${i}.jpg`, plix_id: `rec_${dataset}_${i}`,
+    Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), ...(withPhotos ? { Photo: `${i}.jpg` } : {}), plix_id: `rec_${dataset}_${i}`,
   }));
   localStorage.setItem('plix_default_imported_data', JSON.stringify(records));
   localStorage.setItem('plix_default_saved_design', JSON.stringify(design));
@@ -110,7 +119,12 @@ async function prepare(n) {
 async function generate(n) {
   (await until(() => button('Bulk Generate'), 'the sidebar', 20000)).click();
   await until(() => button(`Generate ${n} Cards`), 'the generator page', 60000);
-  button('Both Sides').click();
+  button(switches.has('front') ? 'Front Only' : 'Both Sides').click();
+  if (switches.has('hide-log')) {
+    const style = document.createElement('style');
+    style.textContent = '[data-generation-log] { display: none !important; }';
+    document.head.appendChild(style);
+  }
   await sleep(500);
   report({ type: 'start', n });
   const stamps = [];
@@ -125,7 +139,11 @@ async function generate(n) {
       stamps.push([percent, performance.now()]);
       // Each tenth of the run reported as it passes, so that the bench reads the program's CPU
       // time there: a cost that grows with the records done shows as rising tenths.
-      if (Math.floor(percent / 10) > Math.floor(Math.max(shown, 0) / 10)) report({ type: 'tenth', percent, at: performance.now() - started });
+      if (Math.floor(percent / 10) > Math.floor(Math.max(shown, 0) / 10)) {
+        report({
+          type: 'tenth', percent, at: performance.now() - started, elements: document.getElementsByTagName('*').length, logLines: logLineCount(),
+        });
+      }
       shown = percent;
     }
     await sleep(25);
