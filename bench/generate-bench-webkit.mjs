@@ -141,7 +141,8 @@ function printTenths(n, sidesPerRecord, marks) {
   // 1,000 records of each process, from the first tenth to the last.
   for (const mark of marks) {
     const parts = Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}/${(m.rss / 1024).toFixed(0)}`);
-    console.log(`    ${mark.percent}%: ${parts.join(', ')} MiB PSS/RSS; ${mark.elements} elements in the page, ${mark.logLines} in the log`);
+    console.log(`    ${mark.percent}%: ${parts.join(', ')} MiB PSS/RSS; total PSS low/high in the tenth ${mib(mark.span.low)}/${mib(mark.span.high)}; `
+      + `${mark.elements} elements in the page, ${mark.logLines} log lines`);
   }
   const first = marks[0];
   const last = marks[marks.length - 1];
@@ -182,12 +183,16 @@ let namesAtStart = {};
 // Wall time, CPU time and memory at each tenth of the current run, and the last PSS sampled.
 let tenths = [];
 let lastPss = 0;
+// The lowest and highest total PSS sampled since the last tenth: the low is what stays once
+// the garbage is collected, the high what the run's peak is made of.
+let span = { low: Infinity, high: 0 };
 const peakAll = { rss: 0, pss: 0 };
 const sampler = setInterval(() => {
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
   const pss = pids.reduce((sum, pid) => sum + pssKib(pid), 0);
   lastPss = pss;
+  span = { low: Math.min(span.low, pss), high: Math.max(span.high, pss) };
   peakNow = { rss: Math.max(peakNow.rss, rss), pss: Math.max(peakNow.pss, pss) };
   peakAll.rss = Math.max(peakAll.rss, rss);
   peakAll.pss = Math.max(peakAll.pss, pss);
@@ -209,13 +214,19 @@ try {
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
         tenths = [];
+        span = { low: Infinity, high: 0 };
         cpuAtStart = cpuMs(processTree(host.pid));
         namesAtStart = cpuByName(processTree(host.pid));
       } else if (message.type === 'tenth') {
         const pids = processTree(host.pid);
         tenths.push({
-          percent: message.percent, at: message.at, cpu: cpuMs(pids) - cpuAtStart, pss: lastPss, byName: memoryByName(pids), elements: message.elements, logLines: message.logLines,
+          percent: message.percent, at: message.at, cpu: cpuMs(pids) - cpuAtStart, pss: lastPss, byName: memoryByName(pids), elements: message.elements, logLines: message.logLines, span,
         });
+        span = { low: Infinity, high: 0 };
+        // As it passes, so that a long run shows its trend before it ends.
+        const mark = tenths[tenths.length - 1];
+        console.log(`    … ${mark.percent}% at ${(mark.at / 1000).toFixed(0)} s: ${Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}`).join(', ')} MiB PSS; `
+          + `total low/high in this tenth ${mib(mark.span.low)}/${mib(mark.span.high)}`);
       } else if (message.type === 'result') {
         printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
         const byName = Object.entries(cpuByName(processTree(host.pid)))
