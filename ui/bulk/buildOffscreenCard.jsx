@@ -40,6 +40,12 @@ export function barcodeCanvas(text) {
   });
 }
 
+/** Frees a canvas's pixels now rather than when it is collected. */
+function releaseCanvas(canvas) {
+  canvas.width = 0;
+  canvas.height = 0;
+}
+
 function pictureSettled(src) {
   if (typeof src !== 'string' || src === '') return Promise.resolve(false);
   const image = new Image();
@@ -232,14 +238,23 @@ export function createOffscreenCardBuilder({
         ctx.drawImage(canvas, Math.round(k * (w + SIDE_GAP) * scale), 0, pw, ph, 0, 0, pw, ph);
         return part;
       });
-      canvas.width = 0; // the whole capture's pixels are not needed past this point
-      canvas.height = 0;
+      releaseCanvas(canvas); // the whole capture's pixels are not needed past this point
+      // Each side's canvas is let go as soon as its pixels are read: waiting for the garbage
+      // collector kept several records' worth of them alive at once.
       if (encodeOnHost) {
-        return parts.map((part) => ({
-          width: pw, height: ph, pixels: part.getContext('2d').getImageData(0, 0, pw, ph).data,
-        }));
+        return parts.map((part) => {
+          const pixels = part.getContext('2d').getImageData(0, 0, pw, ph).data;
+          releaseCanvas(part);
+          return { width: pw, height: ph, pixels };
+        });
       }
-      return await Promise.all(parts.map((part) => workers.encode(part)));
+      return await Promise.all(parts.map(async (part) => {
+        try {
+          return await workers.encode(part);
+        } finally {
+          releaseCanvas(part);
+        }
+      }));
     } finally {
       flushSync(() => place.root.render(null));
       free.push(place);
