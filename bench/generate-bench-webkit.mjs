@@ -98,16 +98,30 @@ function cpuByName(pids) {
   return out;
 }
 
-// PSS and RSS by process name: which of the program's processes holds the memory.
+// A process's anonymous memory (its heaps, kiB) and the memory it shares with its web-view
+// processes (Pss_Shmem): unlike PSS and RSS, not moved by other programs on the machine that
+// map the same libraries.
+function rollupKib(pid, field) {
+  try {
+    const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// Memory by process name: which of the program's processes holds it.
 function memoryByName(pids) {
   const out = {};
   for (const pid of pids) {
     let name;
     try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
     const short = name.startsWith('WebKitWebProces') ? 'web' : name.startsWith('WebKitNetwork') ? 'network' : name.startsWith('plix') ? 'host' : name;
-    const one = out[short] ?? { pss: 0, rss: 0 };
+    const one = out[short] ?? { pss: 0, rss: 0, anon: 0, shmem: 0 };
     one.pss += pssKib(pid);
     one.rss += statusKib(pid, 'VmRSS');
+    one.anon += rollupKib(pid, 'Anonymous');
+    one.shmem += rollupKib(pid, 'Pss_Shmem');
     out[short] = one;
   }
   return out;
@@ -140,16 +154,17 @@ function printTenths(n, sidesPerRecord, marks) {
   // Memory by process at each tenth (PSS/RSS MiB) and the page's element count: the growth per
   // 1,000 records of each process, from the first tenth to the last.
   for (const mark of marks) {
-    const parts = Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}/${(m.rss / 1024).toFixed(0)}`);
-    console.log(`    ${mark.percent}%: ${parts.join(', ')} MiB PSS/RSS; total PSS low/high in the tenth ${mib(mark.span.low)}/${mib(mark.span.high)}; `
+    const parts = Object.entries(mark.byName).map(([name, m]) => `${name} ${[m.pss, m.rss, m.anon, m.shmem].map((k) => (k / 1024).toFixed(0)).join('/')}`);
+    console.log(`    ${mark.percent}%: ${parts.join(', ')} MiB PSS/RSS/anonymous/shared memory; total PSS low/high in the tenth ${mib(mark.span.low)}/${mib(mark.span.high)}; `
       + `${mark.elements} elements in the page, ${mark.logLines} log lines`);
   }
   const first = marks[0];
   const last = marks[marks.length - 1];
   const records = (n * (last.percent - first.percent)) / 100;
   if (records > 0) {
-    const growth = Object.keys(last.byName).map((name) => `${name} ${((((last.byName[name].pss - (first.byName[name]?.pss ?? 0)) / 1024) * 1000) / records).toFixed(1)}`);
-    console.log(`  PSS growth, MiB per 1,000 records (${first.percent}% to ${last.percent}%): ${growth.join(', ')}`);
+    const per1000 = (name, field) => ((((last.byName[name][field] - (first.byName[name]?.[field] ?? 0)) / 1024) * 1000) / records).toFixed(1);
+    const growth = Object.keys(last.byName).map((name) => `${name} ${per1000(name, 'pss')}/${per1000(name, 'rss')}/${per1000(name, 'anon')}`);
+    console.log(`  growth, MiB per 1,000 records (${first.percent}% to ${last.percent}%), PSS/RSS/anonymous: ${growth.join(', ')}`);
   }
 }
 
@@ -225,7 +240,7 @@ try {
         span = { low: Infinity, high: 0 };
         // As it passes, so that a long run shows its trend before it ends.
         const mark = tenths[tenths.length - 1];
-        console.log(`    … ${mark.percent}% at ${(mark.at / 1000).toFixed(0)} s: ${Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}`).join(', ')} MiB PSS; `
+        console.log(`    … ${mark.percent}% at ${(mark.at / 1000).toFixed(0)} s: ${Object.entries(mark.byName).map(([name, m]) => `${name} ${(m.pss / 1024).toFixed(0)}/${(m.anon / 1024).toFixed(0)}`).join(', ')} MiB PSS/anonymous; `
           + `total low/high in this tenth ${mib(mark.span.low)}/${mib(mark.span.high)}`);
       } else if (message.type === 'result') {
         printResult(message, peakNow, cpuMs(processTree(host.pid)) - cpuAtStart);
