@@ -26,15 +26,19 @@ const LogLine = memo(function LogLine({ entry, index }) {
 export default function GenerationLogView({ chunks }) {
   const box = useRef(null);
   const following = useRef(true);
+  const shown = useRef(0);
   const [scrollTop, setScrollTop] = useState(0);
   const total = logLineCount(chunks);
 
   useLayoutEffect(() => {
+    // A new run's log follows its lines, wherever the last run's was left.
+    if (total < shown.current) following.current = true;
+    shown.current = total;
     const view = box.current;
     if (!view || !following.current) return;
     view.scrollTop = view.scrollHeight;
     setScrollTop(view.scrollTop);
-  }, [chunks]);
+  }, [chunks, total]);
 
   if (total === 0) return null;
   const { from, to } = visibleLogLines(scrollTop, total);

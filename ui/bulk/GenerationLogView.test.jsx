@@ -58,6 +58,15 @@ test('a 10,000-line log keeps a few dozen lines in the page, follows the run and
   rerender(<GenerationLogView chunks={log.chunks} />);
   expect(textOf(container, 10001)).toBe('[5:30:00 pm] line 10001');
   expect(container.querySelector('[data-log-line="10001"]').getAttribute('data-log-type')).toBe('success');
+
+  // Left scrolled up, then the next run: its log follows its own lines from the start.
+  view.scrollTop = 100 * LOG_LINE_HEIGHT;
+  fireEvent.scroll(view);
+  log.clear();
+  rerender(<GenerationLogView chunks={log.chunks} />);
+  for (let i = 0; i < 500; i += 1) log.append(`next ${i}`);
+  rerender(<GenerationLogView chunks={log.chunks} />);
+  expect(textOf(container, 499)).toBe('[5:30:00 pm] next 499');
 });
 
 test('a short log shows every line, and nothing before the first', () => {
