@@ -40,14 +40,20 @@ const design = {
   },
 };
 
-/** A few distinct 1200 × 1600 JPEGs as bytes. */
+/** A few distinct 1200 × 1600 JPEGs as bytes (120 × 160 with the switch "small-photos"). */
 async function basePhotos(count) {
   const list = [];
+  const small = switches.has('small-photos');
   for (let v = 0; v < count; v += 1) {
     const canvas = document.createElement('canvas');
     canvas.width = 1200;
     canvas.height = 1600;
     const ctx = canvas.getContext('2d');
+    if (small) {
+      canvas.width = 120;
+      canvas.height = 160;
+      ctx.scale(0.1, 0.1);
+    }
     const g = ctx.createLinearGradient(0, 0, 1200, 1600);
     g.addColorStop(0, `hsl(${v * 40}, 70%, 60%)`);
     g.addColorStop(1, `hsl(${v * 40 + 120}, 70%, 30%)`);
