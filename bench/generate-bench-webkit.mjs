@@ -7,7 +7,7 @@
 //   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
 //
 // GENERATE_BENCH_SWITCHES (comma-separated) leaves parts of the work out, to find where memory
-// or time goes: "no-photos" (records without a photo), "small-photos" (120 × 160), "front" (Front Only), "hide-log" (the
+// or time goes: "no-photos" (records without a photo), "small-photos" (120 × 160), "writes-only" (only the cards' writes, no card built), "front" (Front Only), "hide-log" (the
 // log panel not laid out: display none). Each tenth's line shows the memory by process and
 // the page's element count.
 //

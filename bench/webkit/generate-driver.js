@@ -107,7 +107,7 @@ async function prepare(n) {
   const dataset = `bench${n}`;
   const folder = await workingFolder('Photos', dataset);
   await fs.mkdir(folder, { recursive: true });
-  const withPhotos = !switches.has('no-photos');
+  const withPhotos = !switches.has('no-photos') && !switches.has('writes-only');
   const bases = withPhotos ? await basePhotos(8) : [];
   for (let i = 0; withPhotos && i < n; i += 1) {
     await fs.writeFile(await paths.join(folder, `${i}.jpg`), photoBytes(bases, i));
@@ -122,7 +122,49 @@ async function prepare(n) {
   localStorage.setItem('plix_default_custom_fields', '[]');
 }
 
+/**
+ * The switch "writes-only": only the cards' writes, as the generator sends them (each side's
+ * 700 × 1000 pixels to the host, which encodes and writes the file), five at once, without the
+ * page building any card: what the write road alone keeps in memory per card.
+ */
+async function writeOnly(n) {
+  const folder = await workingFolder('Generated Cards', `bench${n}`);
+  await fs.mkdir(folder, { recursive: true });
+  report({ type: 'start', n });
+  const started = performance.now();
+  const perSide = [];
+  let shown = 0;
+  let next = 0;
+  const pixels = new Uint8Array(700 * 1000 * 4).fill(200);
+  async function lane() {
+    while (next < n) {
+      const i = next;
+      next += 1;
+      for (const side of ['Front', 'Back']) {
+        const at = performance.now();
+        // A fresh buffer per side, as each capture gives one.
+        await fs.writePngPixels(await paths.join(folder, `rec_bench${n}_${i}_${side}.png`), { width: 700, height: 1000, pixels: pixels.slice() });
+        perSide.push(performance.now() - at);
+      }
+      const percent = Math.floor(((i + 1) / n) * 100);
+      if (Math.floor(percent / 10) > Math.floor(shown / 10)) {
+        shown = percent;
+        report({ type: 'tenth', percent, at: performance.now() - started, elements: document.getElementsByTagName('*').length, logLines: 0 });
+      }
+    }
+  }
+  await Promise.all([lane(), lane(), lane(), lane(), lane()]);
+  const written = (await fs.readDir(folder)).filter((entry) => entry.name.endsWith('.png')).length;
+  report({ type: 'result', n, total: performance.now() - started, perSide, written, errors: [], heading: 'writes only' });
+  await fs.remove(folder, { recursive: true });
+  await fs.remove(await workingFolder('Photos', `bench${n}`), { recursive: true });
+}
+
 async function generate(n) {
+  if (switches.has('writes-only')) {
+    await writeOnly(n);
+    return;
+  }
   (await until(() => button('Bulk Generate'), 'the sidebar', 20000)).click();
   await until(() => button(`Generate ${n} Cards`), 'the generator page', 60000);
   button(switches.has('front') ? 'Front Only' : 'Both Sides').click();
