@@ -96,6 +96,16 @@ function isCardPixels(png) {
   return Boolean(png) && typeof png === 'object' && ArrayBuffer.isView(png.pixels);
 }
 
+/**
+ * Gives a written side's pixels back now (their buffer detached) rather than when the page's
+ * garbage collection comes round: each card side holds 2.8 MB, and a run of five records in
+ * flight left hundreds of megabytes of written sides waiting for it.
+ */
+function releasePixels(png) {
+  const { buffer } = png.pixels;
+  if (typeof buffer.transfer === 'function') buffer.transfer(0);
+}
+
 function isEmptyCapture(png) {
   if (!png) return true;
   if (isCardPixels(png)) return png.pixels.length === 0;
@@ -247,6 +257,8 @@ export async function generateCards({
           else await fs.writePngPixels(path, png);
         } catch (error) {
           throw new WriteError(file, error);
+        } finally {
+          if (!bytes) releasePixels(png);
         }
       }
     } catch (error) {

@@ -216,6 +216,38 @@ describe('generateCards', () => {
       + `expected 24 (4 per pixel)); 1 of 3 cards saved to: ${OUT}/x`);
   });
 
+  it("a side's pixels are given back once the host has written them, not before", async () => {
+    installFakePlatform();
+    const sides = [];
+    const heldWhileWritten = [];
+    window.__PLIX_HOST__ = {
+      ...window.__PLIX_HOST__,
+      invokeWithBytes: async () => {
+        await new Promise((resolve) => { setTimeout(resolve, 1); });
+        heldWhileWritten.push(sides.filter((side) => !side.released).length);
+        return null;
+      },
+    };
+    const pixelBuilder = {
+      readablePhoto: async () => true,
+      build: async (built) => built.map(() => {
+        const pixels = new Uint8ClampedArray(24);
+        const side = { released: false };
+        // How the page gives a buffer back (ArrayBuffer.prototype.transfer), seen here.
+        pixels.buffer.transfer = () => { side.released = true; };
+        sides.push(side);
+        return { width: 3, height: 2, pixels };
+      }),
+    };
+    const records = [0, 1, 2].map((n) => ({ Name: `N${n}`, plix_id: `rec_x_${n}`, n }));
+    expect(await run({ records, builder: pixelBuilder, exportMode: 'both' }).result).toMatchObject({ saved: 3 });
+    expect(sides).toHaveLength(6);
+    expect(sides.every((side) => side.released)).toBe(true);
+    // Each side still held while its own write went on: the first write saw all six, the last only its own.
+    expect(heldWhileWritten[0]).toBe(6);
+    expect(heldWhileWritten.at(-1)).toBe(1);
+  });
+
   it('an unsafe dataset name writes into "Generated Cards"; an id that would leave the folder fails its record', async () => {
     const platform = installFakePlatform();
     const records = [{ Name: 'A', plix_id: 'rec_.._0' }, { Name: 'B', plix_id: '../../evil' }];
