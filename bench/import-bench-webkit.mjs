@@ -209,6 +209,10 @@ try {
           + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes: `
           + `${Object.entries(peakNow.byProcess).map(([name, kib]) => `${name} ${mib(kib)}`).join(', ')}); ${cpuPerPhoto(message.count)}`);
         console.log(memoryByTenth());
+        if (message.longFrames?.length) {
+          console.log(`  frames over 100 ms (ms into the batch: gap, photos done, ms since a worker last started / ended / answered): ${message.longFrames
+            .map((f) => `${f.at}: ${f.gap} ms, ${f.done} done, ${f.sinceSpawn ?? '-'}/${f.sinceEnd ?? '-'}/${f.sinceAnswer ?? '-'}`).join('; ')}`);
+        }
       } else if (message.type === 'settled') {
         console.log(`  ${message.label}: ${described(startedWith[message.label] ?? { pss: 0, byProcess: {} })} with the workers loaded before the batch; `
           + `${described(memoryNow())} 3 s after it ended, its workers ended`);

@@ -42,22 +42,38 @@ async function cameraFrame() {
   return blob;
 }
 
-// The page's longest frame while `run` goes on, from the gaps between animation frames.
-async function withFrameWatch(run) {
+// What the batch was doing, for placing its long frames: photos done, workers started, ended
+// and answering.
+function batchEvents(workers = {}) {
+  return { spawned: -Infinity, ended: -Infinity, answered: -Infinity, ...workers, started: performance.now(), done: 0 };
+}
+
+// The page's longest frame while `run` goes on, from the gaps between animation frames, and
+// each frame over 100 ms placed among the batch's events (ms since the batch began, photos
+// done, ms since a worker last started, ended and answered).
+async function withFrameWatch(events, run) {
   let last = performance.now();
   let longest = 0;
   let over100 = 0;
+  const longFrames = [];
   let watching = true;
   const tick = (now) => {
     const gap = now - last;
     longest = Math.max(longest, gap);
-    if (gap > 100) over100 += 1;
+    if (gap > 100) {
+      over100 += 1;
+      const since = (t) => (Number.isFinite(t) ? Math.round(now - t) : null);
+      longFrames.push({
+        at: Math.round(now - events.started), gap: Math.round(gap), done: events.done,
+        sinceSpawn: since(events.spawned), sinceEnd: since(events.ended), sinceAnswer: since(events.answered),
+      });
+    }
     last = now;
     if (watching) requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
   try {
-    return { ...(await run()), longestFrameMs: longest, framesOver100: over100 };
+    return { ...(await run()), longestFrameMs: longest, framesOver100: over100, longFrames };
   } finally {
     watching = false;
   }
@@ -71,13 +87,28 @@ async function batch(frame, count, requested, label) {
   gallery = null;
   await sleep(1500);
   const files = Array.from({ length: count }, (_, i) => new File([frame, `#${label}${i}`], `${label}_${i}.jpg`, { type: 'image/jpeg' }));
-  const pool = createPhotoWorkerPool({ size: workers, spawn: () => new Worker(config.workerUrl, { type: 'module' }) });
+  let events = batchEvents();
+  const spawnWatched = () => {
+    const worker = new Worker(config.workerUrl, { type: 'module' });
+    events.spawned = performance.now();
+    const terminate = worker.terminate.bind(worker);
+    worker.terminate = () => {
+      events.ended = performance.now();
+      terminate();
+    };
+    worker.addEventListener('message', () => { events.answered = performance.now(); });
+    return worker;
+  };
+  const pool = createPhotoWorkerPool({ size: workers, spawn: spawnWatched });
   // The workers start and load the face model before the clock runs.
   await Promise.all(files.slice(0, workers).map((file) => pool.crop(file)));
   report({ type: 'start', label, count, workers });
   const started = performance.now();
-  const result = await withFrameWatch(async () => {
-    const { assets, failed } = await importPhotoBatch(files, { pool, sheetName: `${label}.xlsx` });
+  // The clock starts with the batch; the workers' times run on from their start.
+  events = batchEvents(events);
+  const result = await withFrameWatch(events, async () => {
+    const onProgress = (done) => { events.done = done; };
+    const { assets, failed } = await importPhotoBatch(files, { pool, sheetName: `${label}.xlsx`, onProgress });
     return { assets, failed };
   });
   const ms = performance.now() - started;
@@ -89,6 +120,7 @@ async function batch(frame, count, requested, label) {
     failed: result.failed.length,
     longestFrameMs: result.longestFrameMs,
     framesOver100: result.framesOver100,
+    longFrames: result.longFrames,
   });
   // Ended after the report, so that the benchmark's last look at the workers' CPU time is
   // taken while they still run.
