@@ -14,6 +14,7 @@
 #include "shell/backend/gtk/bridge_script.hpp"
 #include "shell/backend/gtk/gtk_print.hpp"
 #include "shell/backend/gtk/main_window.hpp"
+#include "shell/backend/gtk/page_memory.hpp"
 #include "shell/bridge.hpp"
 #include "shell/transfer_table.hpp"
 
@@ -571,7 +572,11 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", app_folder(g_get_user_data_dir(), identifier).c_str(),
       "base-cache-directory", app_folder(g_get_user_cache_dir(), identifier).c_str(), nullptr);
-  s.web = webkit_web_context_new_with_website_data_manager(data);
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(pressure, gtk::kPageMemoryPollSeconds);
+  s.web = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                          "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
   webkit_web_context_register_uri_scheme(s.web, kScheme, serve_request, &s, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(s.web);
