@@ -55,9 +55,26 @@ async function loadDetector() {
   const response = await fetch(weightsUrl);
   if (!response.ok) throw new Error(`the face model could not be read (${response.status})`);
   const weights = tf.io.decodeWeights(await response.arrayBuffer(), manifest[0].weights);
-  const net = new faceapi.TinyFaceDetector();
+  const net = new (meanTakenOffBefore(faceapi.TinyFaceDetector))();
   net.loadFromWeightMap(weights);
-  return { faceapi, tf, net };
+  return { faceapi, tf, net, mean: net.mean };
+}
+
+// The tiny face detector, taking in pictures whose mean colour is already taken off.
+// face-api takes it off itself by building a picture of the mean colour, one plane per
+// channel joined along the channels, which TensorFlow's WebAssembly backend joins one pixel at
+// a time in script: two thirds of every search's time, and some three hundred thousand small
+// objects left for the worker's garbage collection each time.
+function meanTakenOffBefore(TinyFaceDetector) {
+  return class extends TinyFaceDetector {
+    #config = { ...super.config, meanRgb: undefined };
+
+    mean = super.config.meanRgb;
+
+    get config() {
+      return this.#config;
+    }
+  };
 }
 
 // Loads the detector once; a failed load is tried again on the next photo.
@@ -69,31 +86,44 @@ export function prepareFaceFinder() {
   return detector;
 }
 
-// The red, green and blue of the last picture searched, as the detector takes them in. The
-// WebAssembly backend copies a tensor's values into its own memory as the tensor is made, so
-// one array serves every photo of a batch: `tf.browser.fromPixels` makes a new one of 6 MB
-// for each, which piled up in every worker until its garbage collection came round.
-let channels = new Int32Array(0);
+// The detector's input of the last picture searched. The WebAssembly backend copies a
+// tensor's values into its own memory as the tensor is made, so one array serves every photo
+// of a batch rather than a new one of several megabytes each.
+let values = new Float32Array(0);
 
-// The detector's input: the tensor `tf.browser.fromPixels` makes of RGBA pixels.
-export function detectorInput(tf, pixels) {
-  if (tf.getBackend() !== 'wasm') return tf.browser.fromPixels(pixels);
+// The detector's input made of RGBA pixels: their red, green and blue less the model's mean
+// colour, on a square whose side is the picture's longer one, the picture in its top left
+// corner and the rest black (so, less the mean, minus the mean) — what face-api makes of them
+// itself, padding first and taking off the mean after.
+export function detectorInput(tf, pixels, mean) {
   const { data, width, height } = pixels;
-  const count = width * height;
-  if (channels.length !== count * 3) channels = new Int32Array(count * 3);
-  for (let i = 0, j = 0; i < count; i += 1, j += 3) {
-    channels[j] = data[i * 4];
-    channels[j + 1] = data[i * 4 + 1];
-    channels[j + 2] = data[i * 4 + 2];
+  const side = Math.max(width, height);
+  if (values.length !== side * side * 3) values = new Float32Array(side * side * 3);
+  const [r, g, b] = mean;
+  for (let y = 0; y < side; y += 1) {
+    let j = y * side * 3;
+    let x = 0;
+    if (y < height) {
+      for (let i = y * width * 4; x < width; x += 1, i += 4, j += 3) {
+        values[j] = data[i] - r;
+        values[j + 1] = data[i + 1] - g;
+        values[j + 2] = data[i + 2] - b;
+      }
+    }
+    for (; x < side; x += 1, j += 3) {
+      values[j] = -r;
+      values[j + 1] = -g;
+      values[j + 2] = -b;
+    }
   }
-  return tf.tensor3d(channels, [height, width, 3], 'int32');
+  return tf.tensor3d(values, [side, side, 3], 'float32');
 }
 
 // The faces in `pixels` ({ data: RGBA bytes, width, height }, as a canvas's getImageData
 // gives), as rectangles in those pixels with their confidence, best first.
 export async function findFaces(pixels) {
-  const { faceapi, tf, net } = await prepareFaceFinder();
-  const input = detectorInput(tf, pixels);
+  const { faceapi, tf, net, mean } = await prepareFaceFinder();
+  const input = detectorInput(tf, pixels, mean);
   try {
     const found = await net.locateFaces(input, new faceapi.TinyFaceDetectorOptions({
       inputSize: DETECTOR_INPUT_SIZE,
