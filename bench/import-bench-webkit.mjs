@@ -5,7 +5,9 @@
 // memory of the program with its web-view processes for a small and a large batch (these two
 // with as many workers as the import starts on this machine). Beside each batch: its highest
 // memory in each tenth of its time (memory growing with the batch rises from tenth to tenth),
-// and the memory with the workers loaded before it and a few seconds after it ended.
+// and the memory with the workers loaded before it and a few seconds after it ended. Each batch
+// runs in a program of its own, started for it: a batch that followed another in the same
+// program would start from the heap the first one left, not from what a user's import meets.
 //
 //   node bench/import-bench-webkit.mjs [throughput small large]   (default 200 200 2000)
 //
@@ -31,7 +33,6 @@ const runs = [
   ['w1', throughput, 1], ['w4', throughput, 4], ['w8', throughput, 8],
   ['small', small, 0], ['large', large, 0],
 ];
-const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + runs.reduce((s, [, n, w]) => s + n * (w === 1 ? 3000 : 1500), 0));
 const PORTRAIT = '/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg';
 
 const { build } = await import(pathToFileURL(path.join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')));
@@ -72,27 +73,37 @@ const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
 const script = await buildDriver();
 const program = buildHost();
-const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-import-bench-'));
-const probe = path.join(home, 'import-driver.js');
-const config = { runs, workerUrl: builtWorkerUrl(), portrait: fs.readFileSync(PORTRAIT).toString('base64') };
-fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify(config)};\n${fs.readFileSync(script, 'utf8')}`);
+const workerUrl = builtWorkerUrl();
+const portrait = fs.readFileSync(PORTRAIT).toString('base64');
 
-const display = await startDisplay();
-const host = spawn(program, [], {
-  stdio: ['ignore', 'pipe', 'pipe'],
-  env: {
-    ...process.env,
-    DISPLAY: display.display,
-    HOME: home,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    XDG_DOCUMENTS_DIR: path.join(home, 'Documents'),
-    PLIX_AUTOMATION_SCRIPT: probe,
-  },
-});
+// A fresh program (with its own virtual display and home) running the driver for `run`.
+async function startProgram(run) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-import-bench-'));
+  const probe = path.join(home, 'import-driver.js');
+  const config = { runs: [run], workerUrl, portrait };
+  fs.writeFileSync(probe, `window.plixBenchConfig = ${JSON.stringify(config)};\n${fs.readFileSync(script, 'utf8')}`);
+  const display = await startDisplay();
+  const host = spawn(program, [], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: {
+      ...process.env,
+      DISPLAY: display.display,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      XDG_DOCUMENTS_DIR: path.join(home, 'Documents'),
+      PLIX_AUTOMATION_SCRIPT: probe,
+    },
+  });
+  const started = { host, display, home, stderr: '' };
+  host.stderr.on('data', (chunk) => { started.stderr = (started.stderr + chunk).slice(-4000); });
+  return started;
+}
+
+// The program of the batch under way, and the last messages of the last one.
+let host = null;
 let stderr = '';
-host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 
 // CPU time of every thread of the program's processes, in clock ticks, by "pid/tid"; a
 // thread's last figure is kept after it ends (a photo worker ends with its batch).
@@ -141,6 +152,7 @@ const processName = (pid) => {
   try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; }
 };
 const sampler = setInterval(() => {
+  if (!host) return;
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
   const each = pids.map((pid) => [processName(pid), pssKib(pid)]);
@@ -184,22 +196,26 @@ const described = ({ pss, byProcess }) => `${mib(pss)} PSS (${Object.entries(byP
 
 const peaks = {};
 const startedWith = {};
-let failure = null;
-try {
-  await new Promise((resolve, reject) => {
+let readyShown = false;
+
+// Runs one batch in a program of its own; resolves once the page is done with it.
+function driveProgram(program, run) {
+  const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + run[1] * (run[2] === 1 ? 3000 : 1500));
+  return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no result within ${timeoutMs / 1000} s`)), timeoutMs);
-    host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
-    readline.createInterface({ input: host.stdout }).on('line', (line) => {
+    program.host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
+    readline.createInterface({ input: program.host.stdout }).on('line', (line) => {
       let message;
       try { message = JSON.parse(line); } catch { return; }
       if (message.type === 'ready') {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
-        console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}`);
+        if (!readyShown) console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}; each batch in a program of its own`);
+        readyShown = true;
       } else if (message.type === 'start') {
         startedWith[message.label] = memoryNow();
         peakNow = { rss: 0, pss: 0, byProcess: {} };
         timeline = [];
-        sampleThreads(processTree(host.pid));
+        sampleThreads(processTree(program.host.pid));
         cpuAtStart = cpuNow();
       } else if (message.type === 'result') {
         peaks[message.label] = peakNow;
@@ -227,14 +243,26 @@ try {
       }
     });
   });
-  if (peaks.small && peaks.large) {
-    console.log(`peak memory ${large} vs ${small} photos: ${(peaks.large.pss / peaks.small.pss).toFixed(2)}x PSS, ${(peaks.large.rss / peaks.small.rss).toFixed(2)}x RSS`);
+}
+
+let failure = null;
+for (const run of runs.filter(([, count]) => count > 0)) {
+  const started = await startProgram(run);
+  host = started.host;
+  try {
+    await driveProgram(started, run);
+  } catch (e) {
+    failure = e;
+  } finally {
+    host = null;
+    stderr = started.stderr;
+    await stopProgram(started.host, started.display);
+    fs.rmSync(started.home, { recursive: true, force: true });
   }
-} catch (e) {
-  failure = e;
-} finally {
-  clearInterval(sampler);
-  await stopProgram(host, display);
-  fs.rmSync(home, { recursive: true, force: true });
+  if (failure) break;
+}
+clearInterval(sampler);
+if (peaks.small && peaks.large) {
+  console.log(`peak memory ${large} vs ${small} photos: ${(peaks.large.pss / peaks.small.pss).toFixed(2)}x PSS, ${(peaks.large.rss / peaks.small.rss).toFixed(2)}x RSS`);
 }
 exitOnFailure('import-bench-webkit', failure, stderr);
