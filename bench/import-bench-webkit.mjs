@@ -151,7 +151,25 @@ let cpuAtStart = new Map();
 const processName = (pid) => {
   try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { return '?'; }
 };
+// The machine's stolen time (its virtual processors kept waiting by the hypervisor), in clock
+// ticks summed over all processors, with when it was read: a frame that coincides with a burst of
+// it was held up by the machine, not by the program.
+const stolen = [];
+function stolenTicks() {
+  const fields = fs.readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/);
+  return Number(fields[8] ?? 0);
+}
+let batchStartedAt = 0;
+// Ticks stolen between `from` and `to` (performance.now() of this process), as sampled.
+function stolenBetween(from, to) {
+  const before = stolen.filter(([at]) => at <= from).pop() ?? stolen[0];
+  const after = stolen.find(([at]) => at >= to) ?? stolen[stolen.length - 1];
+  return before && after ? after[1] - before[1] : 0;
+}
+
 const sampler = setInterval(() => {
+  stolen.push([performance.now(), stolenTicks()]);
+  if (stolen.length > 20000) stolen.splice(0, 10000);
   if (!host) return;
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
@@ -212,6 +230,7 @@ function driveProgram(program, run) {
         if (!readyShown) console.log(`WebKitGTK in the program's web view (${version}), ${message.cores} cores, OffscreenCanvas ${message.offscreenCanvas ? 'present' : 'absent'}; each batch in a program of its own`);
         readyShown = true;
       } else if (message.type === 'start') {
+        batchStartedAt = performance.now();
         startedWith[message.label] = memoryNow();
         peakNow = { rss: 0, pss: 0, byProcess: {} };
         timeline = [];
@@ -225,9 +244,14 @@ function driveProgram(program, run) {
           + `peak memory ${mib(peakNow.pss)} PSS / ${mib(peakNow.rss)} RSS (host + web processes: `
           + `${Object.entries(peakNow.byProcess).map(([name, kib]) => `${name} ${mib(kib)}`).join(', ')}); ${cpuPerPhoto(message.count)}`);
         console.log(memoryByTenth());
+        const batchStolen = stolenBetween(batchStartedAt, performance.now());
+        console.log(`  time stolen from the machine's processors by its hypervisor during the batch: ${(batchStolen * 10).toFixed(0)} ms in all processors`);
         if (message.longFrames?.length) {
-          console.log(`  frames over 100 ms (ms into the batch: gap, photos done, ms since a worker last started / ended / answered): ${message.longFrames
-            .map((f) => `${f.at}: ${f.gap} ms, ${f.done} done, ${f.sinceSpawn ?? '-'}/${f.sinceEnd ?? '-'}/${f.sinceAnswer ?? '-'}`).join('; ')}`);
+          // Each frame's window is placed by this process's clock from the batch's start, to
+          // within the 100 ms between samples.
+          console.log(`  frames over 100 ms (ms into the batch: gap, photos done, ms since a worker last started / ended / answered, ms stolen by the hypervisor around it): ${message.longFrames
+            .map((f) => `${f.at}: ${f.gap} ms, ${f.done} done, ${f.sinceSpawn ?? '-'}/${f.sinceEnd ?? '-'}/${f.sinceAnswer ?? '-'}, `
+              + `${stolenBetween(batchStartedAt + f.at - f.gap - 100, batchStartedAt + f.at + 100) * 10}`).join('; ')}`);
         }
       } else if (message.type === 'settled') {
         console.log(`  ${message.label}: ${described(startedWith[message.label] ?? { pss: 0, byProcess: {} })} with the workers loaded before the batch; `

@@ -6,17 +6,12 @@ import { decodePictureOnPage } from './pictureOnPage.js';
 import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 
 // Each worker holds the face model and its WebAssembly memory (and, where the host does not
-// decode the photos, a decoded 12-megapixel photo): about 240 MiB in the desktop program's
-// web view, where eight workers took the program past 2 GB. Four keep a batch near 1.5 GB
-// in all; the host's photo threads take the other cores.
+// decode the photos, a decoded 12-megapixel photo): about 80 MiB loaded and 115 MiB at work in
+// the desktop program's web view. Four keep a batch of thousands near 1.2 GB in all; the
+// host's photo threads take the other cores.
 export const MAX_PHOTO_WORKERS = 4;
 const PAGE_LANES = 2;
 const IDLE_WORKER_MS = 20000;
-// A worker's memory grows with every face search (about a megabyte each in the desktop
-// program's web view, which it never gives back): after this many photos it is ended and a
-// fresh one takes its place, so that a batch of thousands stays in flat memory. Loading the
-// model again costs a few milliseconds a photo.
-export const PHOTOS_PER_WORKER = 50;
 
 // How many workers run: the machine's cores, at most four.
 export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurrency) {
@@ -43,12 +38,11 @@ async function onPage(job) {
 }
 
 export function createPhotoWorkerPool({
-  size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage, photosPerWorker = PHOTOS_PER_WORKER,
+  size = photoWorkerCount(), spawn = spawnWorker, processOnPage = onPage,
 } = {}) {
   const queue = [];
   const idle = [];
   const workers = new Set();
-  const photosDone = new Map();
   let workersUsable = typeof Worker !== 'undefined';
   let pageLanes = 0;
   let idleTimer = null;
@@ -81,15 +75,10 @@ export function createPhotoWorkerPool({
         workers.delete(worker);
         queue.unshift(job);
       } else {
-        const done = (photosDone.get(worker) ?? 0) + 1;
-        photosDone.set(worker, done);
-        if (done >= photosPerWorker) {
-          worker.terminate();
-          workers.delete(worker);
-          photosDone.delete(worker);
-        } else {
-          idle.push(worker);
-        }
+        // A worker, once started, does the rest of the batch: its memory does not grow with the
+        // photos it has searched, and one started in the middle of a batch held up the page's
+        // frames for up to a quarter of a second while it loaded.
+        idle.push(worker);
         if (data.error) job.reject(new Error(data.error));
         else job.resolve(data.result);
       }

@@ -69,16 +69,15 @@ test('a small picture given as bytes is handed over to the worker, not copied', 
   pool.close();
 });
 
-test('a worker is ended after its share of photos and a fresh one takes over', async () => {
+test('a batch of hundreds is done by the same workers, none ended or started on the way', async () => {
   vi.stubGlobal('Worker', function Worker() {});
   const workers = fakeWorkers(({ file }) => ({ result: { face: file } }));
-  const pool = createPhotoWorkerPool({ size: 2, spawn: workers.spawn, photosPerWorker: 3 });
-  const results = await Promise.all(Array.from({ length: 13 }, (_, i) => pool.faces(`p${i}`)));
-  expect(results.map((r) => r.face)).toEqual(Array.from({ length: 13 }, (_, i) => `p${i}`));
-  // 13 photos, 3 a worker: four workers ended after their third photo, a fifth still at work.
-  expect(workers.made).toHaveLength(5);
-  expect(workers.made.filter((w) => w.terminated)).toHaveLength(4);
-  expect(pool.workerCount).toBe(1);
+  const pool = createPhotoWorkerPool({ size: 2, spawn: workers.spawn });
+  const results = await Promise.all(Array.from({ length: 300 }, (_, i) => pool.faces(`p${i}`)));
+  expect(results.map((r) => r.face)).toEqual(Array.from({ length: 300 }, (_, i) => `p${i}`));
+  expect(workers.made).toHaveLength(2);
+  expect(workers.made.filter((w) => w.terminated)).toHaveLength(0);
+  expect(pool.workerCount).toBe(2);
   pool.close();
 });
 
