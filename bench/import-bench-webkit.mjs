@@ -160,6 +160,16 @@ function stolenTicks() {
   return Number(fields[8] ?? 0);
 }
 let batchStartedAt = 0;
+// How late this process's own 100-ms samples came between `from` and `to`, at most: the
+// benchmark held up at the same moment as the page points at the machine, not the program.
+function samplerLateBetween(from, to) {
+  let late = 0;
+  for (let i = 1; i < stolen.length; i += 1) {
+    if (stolen[i][0] >= from && stolen[i - 1][0] <= to) late = Math.max(late, stolen[i][0] - stolen[i - 1][0] - 100);
+  }
+  return Math.round(late);
+}
+
 // Ticks stolen between `from` and `to` (performance.now() of this process), as sampled.
 function stolenBetween(from, to) {
   const before = stolen.filter(([at]) => at <= from).pop() ?? stolen[0];
@@ -249,9 +259,10 @@ function driveProgram(program, run) {
         if (message.longFrames?.length) {
           // Each frame's window is placed by this process's clock from the batch's start, to
           // within the 100 ms between samples.
-          console.log(`  frames over 100 ms (ms into the batch: gap, photos done, ms since a worker last started / ended / answered, ms stolen by the hypervisor around it): ${message.longFrames
+          console.log(`  frames over 100 ms (ms into the batch: gap, photos done, ms since a worker last started / ended / answered, ms stolen by the hypervisor around it, ms this benchmark's own sampling came late then): ${message.longFrames
             .map((f) => `${f.at}: ${f.gap} ms, ${f.done} done, ${f.sinceSpawn ?? '-'}/${f.sinceEnd ?? '-'}/${f.sinceAnswer ?? '-'}, `
-              + `${stolenBetween(batchStartedAt + f.at - f.gap - 100, batchStartedAt + f.at + 100) * 10}`).join('; ')}`);
+              + `${stolenBetween(batchStartedAt + f.at - f.gap - 100, batchStartedAt + f.at + 100) * 10}, `
+              + `${samplerLateBetween(batchStartedAt + f.at - f.gap - 100, batchStartedAt + f.at + 100)}`).join('; ')}`);
         }
       } else if (message.type === 'settled') {
         console.log(`  ${message.label}: ${described(startedWith[message.label] ?? { pss: 0, byProcess: {} })} with the workers loaded before the batch; `
