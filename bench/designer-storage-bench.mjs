@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { startDisplay, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import { startDisplay, programEnvironment, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -43,14 +43,7 @@ const script = path.join(home, 'storage-driver.js');
 fs.writeFileSync(script, `window.plixStorageBenchConfig = ${JSON.stringify(config)};\n${fs.readFileSync(path.join(here, 'webkit', 'storage-driver.js'), 'utf8')}`);
 
 const display = await startDisplay();
-const env = {
-  ...process.env,
-  DISPLAY: display.display,
-  HOME: home,
-  XDG_DATA_HOME: path.join(home, 'data'),
-  XDG_CACHE_HOME: path.join(home, 'cache'),
-  XDG_CONFIG_HOME: path.join(home, 'config'),
-};
+const env = programEnvironment(display, home);
 fs.mkdirSync(path.join(home, 'Documents'), { recursive: true });
 const host = spawn(program, [], { stdio: ['ignore', 'pipe', 'pipe'], env: { ...env, PLIX_AUTOMATION_SCRIPT: script } });
 let stderr = '';

@@ -21,7 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import { startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -85,16 +85,7 @@ async function startProgram(run) {
   const display = await startDisplay();
   const host = spawn(program, [], {
     stdio: ['ignore', 'pipe', 'pipe'],
-    env: {
-      ...process.env,
-      DISPLAY: display.display,
-      HOME: home,
-      XDG_DATA_HOME: path.join(home, 'data'),
-      XDG_CACHE_HOME: path.join(home, 'cache'),
-      XDG_CONFIG_HOME: path.join(home, 'config'),
-      XDG_DOCUMENTS_DIR: path.join(home, 'Documents'),
-      PLIX_AUTOMATION_SCRIPT: probe,
-    },
+    env: programEnvironment(display, home, { XDG_DOCUMENTS_DIR: path.join(home, 'Documents'), PLIX_AUTOMATION_SCRIPT: probe }),
   });
   const started = { host, display, home, stderr: '' };
   host.stderr.on('data', (chunk) => { started.stderr = (started.stderr + chunk).slice(-4000); });

@@ -20,7 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import { startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -93,16 +93,10 @@ fs.writeFileSync(probe, `window.plixRoad = ${JSON.stringify(settings)};\n${fs.re
 const display = await startDisplay();
 const host = spawn(program, [], {
   stdio: ['ignore', 'pipe', 'pipe'],
-  env: {
-    ...process.env,
-    DISPLAY: display.display,
-    HOME: home,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
+  env: programEnvironment(display, home, {
     TMPDIR: fs.mkdtempSync(path.join(home, 'tmp-')),
     PLIX_AUTOMATION_SCRIPT: probe,
-  },
+  }),
 });
 let stderr = '';
 host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });

@@ -2,6 +2,7 @@
 // the program's processes with their memory.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 
 /** A virtual display of our own; -displayfd picks a free number and tells it on fd 3. */
 export function startDisplay() {
@@ -15,6 +16,19 @@ export function startDisplay() {
     xvfb.on('error', reject);
     xvfb.on('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
   });
+}
+
+/** The program's environment under a benchmark: the display given and a home of its own, with `more` on top. */
+export function programEnvironment(display, home, more = {}) {
+  return {
+    ...process.env,
+    DISPLAY: display.display,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    ...more,
+  };
 }
 
 // The program with its web-view processes: the program's process and all its descendants.
