@@ -218,12 +218,12 @@ const startedWith = {};
 let readyShown = false;
 
 // Runs one batch in a program of its own; resolves once the page is done with it.
-function driveProgram(program, run) {
+function driveProgram(started, run) {
   const timeoutMs = Number(process.env.BENCH_TIMEOUT_MS ?? 120000 + run[1] * (run[2] === 1 ? 3000 : 1500));
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no result within ${timeoutMs / 1000} s`)), timeoutMs);
-    program.host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
-    readline.createInterface({ input: program.host.stdout }).on('line', (line) => {
+    started.host.on('exit', (code, signal) => reject(new Error(`the program ended (${code ?? signal})`)));
+    readline.createInterface({ input: started.host.stdout }).on('line', (line) => {
       let message;
       try { message = JSON.parse(line); } catch { return; }
       if (message.type === 'ready') {
@@ -235,7 +235,7 @@ function driveProgram(program, run) {
         startedWith[message.label] = memoryNow();
         peakNow = { rss: 0, pss: 0, byProcess: {} };
         timeline = [];
-        sampleThreads(processTree(program.host.pid));
+        sampleThreads(processTree(started.host.pid));
         cpuAtStart = cpuNow();
       } else if (message.type === 'result') {
         peaks[message.label] = peakNow;

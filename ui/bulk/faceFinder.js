@@ -10,9 +10,8 @@ import wasmThreadedSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend
 
 // The detector's square input, in pixels (a multiple of 32). 320 still frames every face of
 // the hand-marked face set (288 already misses a tilted head in a group of four) and costs
-// about 60 % of the work and memory of 416, which in the desktop program's web view (no
-// WebAssembly threads there: the page is not cross-origin isolated) is a third of each
-// photo's time.
+// about 60 % of the work and memory of 416 (the desktop program's web view runs WebAssembly
+// without threads: the page is not cross-origin isolated).
 export const DETECTOR_INPUT_SIZE = 320;
 // Below this confidence a rectangle is more often a patch of wall, a poster or a pattern
 // than a face.
@@ -57,7 +56,7 @@ async function loadDetector() {
   const weights = tf.io.decodeWeights(await response.arrayBuffer(), manifest[0].weights);
   const net = new (meanTakenOffBefore(faceapi.TinyFaceDetector))();
   net.loadFromWeightMap(weights);
-  return { faceapi, tf, net, mean: net.mean };
+  return { faceapi, tf, net };
 }
 
 // The tiny face detector, taking in pictures whose mean colour is already taken off.
@@ -122,8 +121,8 @@ export function detectorInput(tf, pixels, mean) {
 // The faces in `pixels` ({ data: RGBA bytes, width, height }, as a canvas's getImageData
 // gives), as rectangles in those pixels with their confidence, best first.
 export async function findFaces(pixels) {
-  const { faceapi, tf, net, mean } = await prepareFaceFinder();
-  const input = detectorInput(tf, pixels, mean);
+  const { faceapi, tf, net } = await prepareFaceFinder();
+  const input = detectorInput(tf, pixels, net.mean);
   try {
     const found = await net.locateFaces(input, new faceapi.TinyFaceDetectorOptions({
       inputSize: DETECTOR_INPUT_SIZE,
