@@ -248,8 +248,8 @@ class FsPlugin final : public TablePlugin {
 
 // The photo import's pixel work, on the host's threads rather than the web view's: `open`
 // takes a dropped photo's bytes by transfer (as a file write does) and holds the photo with
-// its small picture for the page's face finder, which `small` then answers; `crop` resamples the box the
-// page chose, writes the card photo where a file write may go, and answers the gallery's
+// its small picture for the page's face finder, which `small` then gives by transfer (the page
+// reads it); `crop` resamples the box the page chose, writes the card photo where a file write may go, and answers the gallery's
 // thumbnail. A photo the page never crops is given up after a while (see HeldPhotos). At most
 // one photo per two cores is decoded at a time; the others wait their turn.
 class PhotoPlugin final : public shell::Plugin {
@@ -272,7 +272,7 @@ class PhotoPlugin final : public shell::Plugin {
     auto granted = services_->authority().check(operation_name("photo", op), site_of(ctx));
     if (!granted) return Out::failure(granted.error());
     if (op == "open") return promise_open(args);
-    if (op == "small") return photo::small_picture(work_->held, args);
+    if (op == "small") return promise_small(args);
     if (op != "crop") return Out::failure("Command plugin:photo|" + std::string(op) + " not found");
     // The card photo is a file write: it goes only where the page may write files.
     auto writable = services_->authority().check("plugin:fs|write_file", site_of(ctx));
@@ -318,6 +318,19 @@ class PhotoPlugin final : public shell::Plugin {
    private:
     std::counting_semaphore<1024>& turns_;
   };
+
+  // The small picture goes to the page as the answer to the transfer's GET, raw bytes: as
+  // base64 text through the bridge, a hundred and more kilobytes of string for every photo of a
+  // batch piled up in the page until its garbage collection came round.
+  Result<json> promise_small(const json& args) {
+    using Out = Result<json>;
+    if (!args.is_object() || args.value("transfer", json()) != true) {
+      return Out::failure("invalid argument `transfer`: expected true (the small picture comes as the transfer's bytes)");
+    }
+    auto small = photo::small_picture(work_->held, args);
+    if (!small) return Out::failure(small.error());
+    return json(services_->transfers()->issue({"plugin:photo|small", "", {}, std::move(small.value())}));
+  }
 
   Result<json> promise_open(const json& args) {
     using Out = Result<json>;

@@ -252,12 +252,19 @@ TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {
   ASSERT_TRUE(opened.contains("ok")) << opened;
   EXPECT_EQ(opened["ok"]["smallWidth"], 100);
   EXPECT_EQ(opened["ok"]["smallHeight"], 75);
-  // The small picture through the bridge, as base64 text, by the photo's handle.
-  json small = call("plugin:photo|small", {{"handle", opened["ok"]["handle"]}});
+  // The small picture by transfer, the bytes the page reads, by the photo's handle; once.
+  EXPECT_EQ(call("plugin:photo|small", {{"handle", opened["ok"]["handle"]}})["err"],
+            "invalid argument `transfer`: expected true (the small picture comes as the transfer's bytes)");
+  json small = call("plugin:photo|small", {{"handle", opened["ok"]["handle"]}, {"transfer", true}});
   ASSERT_TRUE(small["ok"].is_string()) << small;
-  auto small_header = photo::read_header(plugins::base64_decode(small["ok"].get<std::string>()).value());
+  auto small_transfer = services_->transfers()->take(small["ok"].get<std::string>());
+  ASSERT_TRUE(small_transfer && small_transfer->bytes);
+  EXPECT_EQ(small_transfer->operation, "plugin:photo|small");
+  auto small_header = photo::read_header(*small_transfer->bytes);
   ASSERT_TRUE(small_header);
   EXPECT_EQ(small_header.value().width, 100);
+  EXPECT_EQ(call("plugin:photo|small", {{"handle", opened["ok"]["handle"]}, {"transfer", true}})["err"],
+            "the photo's small picture is no longer held (unknown or expired handle, or already read)");
   auto crop = [&](const json& handle, const std::string& path) {
     return call("plugin:photo|crop", {{"handle", handle},
                                       {"box", {{"x", 0}, {"y", 0}, {"width", 225}, {"height", 300}}},

@@ -54,6 +54,10 @@ constexpr const char* kProbe = R"JS(
     const photoBytes = new Uint8Array(await turned.arrayBuffer());
     const opened = await host.invokeWithBytes('plugin:photo|open', { side: 800 }, photoBytes);
     out.opened = { width: opened.width, height: opened.height, smallWidth: opened.smallWidth, smallHeight: opened.smallHeight };
+    // The small picture, read as bytes, once.
+    const small = await host.invokeForBytes('plugin:photo|small', { handle: opened.handle });
+    out.small = await seen(new Blob([small], { type: 'image/jpeg' }));
+    out.smallAgain = await settle(host.invokeForBytes('plugin:photo|small', { handle: opened.handle }));
     const crop = (handle, path) => host.invoke('plugin:photo|crop', {
       handle, box: { x: 0, y: 0, width: opened.width, height: opened.height }, width: opened.width, height: opened.height,
       quality: 100, thumbnail: { width: 12, height: 16, quality: 85 }, path,
@@ -64,6 +68,10 @@ constexpr const char* kProbe = R"JS(
     out.host = await seen(new Blob([Uint8Array.from(atob(written), (ch) => ch.charCodeAt(0))], { type: 'image/jpeg' }));
 
     const again = await host.invokeWithBytes('plugin:photo|open', { side: 800 }, photoBytes);
+    // A token to read bytes takes none: a POST under it reaches nothing, and spends it.
+    const smallToken = await host.invoke('plugin:photo|small', { handle: again.handle, transfer: true });
+    const status = (init) => fetch('/__transfer/' + smallToken, init).then((response) => response.status, String);
+    out.smallPosted = [await status({ method: 'POST', body: new Uint8Array([1]) }), await status({})];
     const outside = await crop(again.handle, outsidePath);
     out.outside = { path: outside.path, writeError: outside.writeError, kept: typeof outside.jpeg === 'string' };
     out.spent = await settle(crop(again.handle, docs + '/again.jpg'));
@@ -107,6 +115,10 @@ TEST(PhotoImportEndToEnd, ATurnedPhotoIsCroppedAsTheWebViewShowsIt) {
     EXPECT_EQ(out["webView"]["height"], 64);
     EXPECT_TRUE(near(out["webView"]["corners"][1], json{255, 0, 0}));
     EXPECT_EQ(out["opened"], (json{{"width", 48}, {"height", 64}, {"smallWidth", 48}, {"smallHeight", 64}}));
+    EXPECT_EQ(out["small"]["width"], 48);
+    EXPECT_TRUE(near(out["small"]["corners"][1], json{255, 0, 0}));
+    EXPECT_EQ(out["smallAgain"]["err"], "the photo's small picture is no longer held (unknown or expired handle, or already read)");
+    EXPECT_EQ(out["smallPosted"], (json{404, 404}));
     EXPECT_EQ(out["croppedPath"], (docs / "turned.jpg").string());
     EXPECT_EQ(out["host"]["width"], 48);
     EXPECT_EQ(out["host"]["height"], 64);

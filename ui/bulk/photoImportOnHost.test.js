@@ -29,13 +29,14 @@ function hostWithPhotoWork({ refuse = () => false, crop }) {
     opened.push({ name, args });
     return { handle: `h-${name}`, width: 4000, height: 3000, smallWidth: 800, smallHeight: 600 };
   };
-  // The small picture of a held photo, once, by its handle.
+  // The small picture of a held photo, once, by its handle, as bytes.
   const smallRead = new Set();
-  fake.setPluginOperation('plugin:photo|small', ({ handle }) => {
-    if (!opened.some(({ name }) => `h-${name}` === handle) || smallRead.has(handle)) throw new Error('no longer held');
+  window.__PLIX_HOST__.invokeForBytes = async (command, { handle }) => {
+    expect(command).toBe('plugin:photo|small');
+    if (!opened.some(({ name }) => `h-${name}` === handle) || smallRead.has(handle)) throw 'no longer held';
     smallRead.add(handle);
-    return bytesToBase64(SMALL);
-  });
+    return SMALL.slice();
+  };
   const crops = [];
   fake.setPluginOperation('plugin:photo|crop', (args) => {
     crops.push(args);

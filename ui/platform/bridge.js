@@ -29,6 +29,22 @@ export async function invokeBridgeWithBytes(command, args, bytes) {
   }
 }
 
+/** True when the host also gives bytes as they are (the desktop host does). */
+export function hostGivesBytes() {
+  return typeof hostBridge()?.invokeForBytes === 'function';
+}
+
+/** Calls an operation that gives its bytes by transfer ("plugin:photo|small"): a Uint8Array. */
+export async function invokeBridgeForBytes(command, args = {}) {
+  const host = hostBridge();
+  if (!host || typeof host.invokeForBytes !== 'function') throw new PlatformUnavailableError(command);
+  try {
+    return await host.invokeForBytes(command, args);
+  } catch (reason) {
+    throw asError(reason);
+  }
+}
+
 /** Calls a host command or a plug-in operation ("plugin:<namespace>|<command>") with one object of arguments. */
 export async function invokeBridge(command, args = {}) {
   const host = hostBridge();

@@ -3,7 +3,7 @@
 // on first use, and every call first checks that the desktop host is present; in a plain
 // browser it rejects with PlatformUnavailableError and the caller takes its fallback.
 import { PlatformUnavailableError } from './PlatformUnavailableError.js';
-import { hostBridge, hostTakesBytes } from './bridge.js';
+import { hostBridge, hostGivesBytes, hostTakesBytes } from './bridge.js';
 
 export { PlatformUnavailableError };
 
@@ -73,7 +73,7 @@ export const shell = guarded(loadShell, 'shell', ['execute']);
 
 /** True where the host does the photo import's pixel work (`photoWork`): the desktop program. */
 export function hostDoesPhotoWork() {
-  return hasHost() && hostTakesBytes();
+  return hasHost() && hostTakesBytes() && hostGivesBytes();
 }
 
 export const photoWork = guarded(loadPhotoWork, 'photoWork', ['open', 'crop']);

@@ -2,13 +2,8 @@
 // threads (libjpeg-turbo) instead of the web view's decoder. `open` hands the host a dropped
 // JPEG's bytes and answers its small picture for the face finder while the host holds the
 // photo; `crop` has the held photo's box resampled, encoded, written and its thumbnail made.
-import { hostTakesBytes, invokeBridge, invokeBridgeWithBytes } from './bridge.js';
+import { invokeBridge, invokeBridgeForBytes, invokeBridgeWithBytes } from './bridge.js';
 import { base64ToBytes } from './base64.js';
-
-/** True where the host does the photo work (the desktop program; not a plain browser or the fake). */
-export function hostDoesPhotoWork() {
-  return hostTakesBytes();
-}
 
 /**
  * `photo`: the JPEG file (a Blob) or its bytes.
@@ -27,13 +22,11 @@ export async function open(photo, { side }) {
   }
 }
 
-// The small picture is asked for apart, through the bridge's own answers, rather than in the
-// answer to the photo's bytes: that answer is the body of a request, which the web view keeps
-// outside the script's heap until the page's garbage collection comes round, and a hundred
-// kilobytes of picture in each piled up over a batch of thousands.
+// The small picture is read apart, as bytes, rather than in the answer to the photo's bytes:
+// that answer is text the page parses, and a hundred kilobytes of picture in each, as in any
+// text, piled up over a batch of thousands until the page's garbage collection came round.
 async function opened(answer) {
-  const small = await invokeBridge('plugin:photo|small', { handle: answer.handle });
-  return { ...answer, small: base64ToBytes(small) };
+  return { ...answer, small: await invokeBridgeForBytes('plugin:photo|small', { handle: answer.handle }) };
 }
 
 /**

@@ -58,13 +58,13 @@ Result<json> open_photo(HeldPhotos& held, std::string jpeg, int side) {
               {"smallHeight", small_height}};
 }
 
-Result<json> small_picture(HeldPhotos& held, const json& args) {
-  using Out = Result<json>;
+Result<std::string> small_picture(HeldPhotos& held, const json& args) {
+  using Out = Result<std::string>;
   auto handle = args.is_object() ? args.find("handle") : args.end();
   if (!args.is_object() || handle == args.end() || !handle->is_string()) return Out::failure(invalid("handle", "a string"));
   auto small = held.take_small(handle->get<std::string>());
   if (!small) return Out::failure("the photo's small picture is no longer held (unknown or expired handle, or already read)");
-  return json(plugins::base64_encode(*small));
+  return std::move(*small);
 }
 
 Result<json> crop_photo(HeldPhotos& held, const json& args, const WriteFile& write) {

@@ -25,9 +25,9 @@ using WriteFile = std::function<Result<nlohmann::json>(const std::string& path, 
 // thousands piled up in the page.
 Result<nlohmann::json> open_photo(HeldPhotos& held, std::string jpeg, int side);
 
-// {handle} -> the held photo's small picture, as JPEG, base64; once per photo. The photo stays
+// {handle} -> the held photo's small picture, its JPEG bytes; once per photo. The photo stays
 // held for `crop_photo`.
-Result<nlohmann::json> small_picture(HeldPhotos& held, const nlohmann::json& args);
+Result<std::string> small_picture(HeldPhotos& held, const nlohmann::json& args);
 
 // {handle, box: {x, y, width, height}, width, height, quality, thumbnail: {width, height,
 // quality}, path} -> {path, thumbnail: base64 JPEG}; when the photo cannot be written there,

@@ -49,7 +49,7 @@ TEST(PhotoImport, OpenAnswersTheSmallPictureAndCropWritesTheBox) {
   EXPECT_FALSE(o.contains("small"));
   auto small_answer = small_picture(held, {{"handle", o["handle"]}});
   ASSERT_TRUE(small_answer) << small_answer.error();
-  PhotoHeader small = header_of_base64(small_answer.value());
+  PhotoHeader small = read_header(small_answer.value()).value();
   EXPECT_EQ(small.width, 400);
   EXPECT_EQ(small.height, 300);
   EXPECT_EQ(small_picture(held, {{"handle", o["handle"]}}).error(),

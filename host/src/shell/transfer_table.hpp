@@ -13,15 +13,18 @@
 
 namespace plix::shell {
 
-// A plug-in call whose bytes come beside it as the raw body of one request to the
-// application's own origin, instead of as base64 text through the call bridge. The call itself
-// went through the bridge, the access check and the plug-in's own checks; what it may still do
-// is fixed here: one operation on one path, with the bytes the request brings.
+// A plug-in call whose bytes travel beside it in one request to the application's own origin,
+// instead of as base64 text through the call bridge: the body of a POST the host takes, or the
+// answer to a GET the page reads. The call itself went through the bridge, the access check
+// and the plug-in's own checks; what it may still do is fixed here: one operation on one path,
+// with the bytes the request brings, or the bytes already made for it.
 struct Transfer {
   std::string operation;  // e.g. "plugin:fs|write_file"
   std::string path;
   // Takes the bytes and answers the request through `done`, once, from any thread.
   std::function<void(std::string bytes, Reply done)> receive;
+  // For a transfer the page reads rather than sends: the bytes its GET is answered with.
+  std::optional<std::string> bytes = std::nullopt;
 };
 
 // The transfers the host has promised and the page has not yet used. Each is reached by a

@@ -10,7 +10,10 @@ namespace plix::shell::gtk {
 // `invokeWithBytes(cmd, args, bytes)` sends raw bytes beside a call that takes them by transfer
 // (a file write): the call {...args, transfer: true} answers a one-time token, and the bytes go
 // as the body of one POST to the application's own origin under that token. It settles as
-// `invoke` does, with the same answers and the same error texts.
+// `invoke` does, with the same answers and the same error texts. `invokeForBytes(cmd, args)`
+// is the other way round, for a call that gives bytes by transfer (a photo's small picture):
+// the call {...args, transfer: true} answers a token, a GET under it answers the bytes, and it
+// settles with them as a Uint8Array, or rejects with the host's error text.
 // Every message carries the run's bridge token, which the host puts in place of
 // kBridgeTokenPlaceholder; the script runs in the top frame only, so a frame that reaches the
 // message handler itself has no token, and its calls are refused.
@@ -67,7 +70,7 @@ inline constexpr const char* kBridgeScript = R"JS(
     return answer.ok;
   }
   const transferAddress = 'plix://localhost/__transfer/';
-  const sendBody = window.fetch.bind(window);
+  const request = window.fetch.bind(window);
   async function invokeWithBytes(cmd, args, bytes) {
     if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
     if (!(bytes instanceof Uint8Array)) throw `${cmd}: the bytes must be a Uint8Array`;
@@ -76,7 +79,7 @@ inline constexpr const char* kBridgeScript = R"JS(
     let response;
     let text;
     try {
-      response = await sendBody(transferAddress + encodeURIComponent(String(token)), { method: 'POST', body: bytes });
+      response = await request(transferAddress + encodeURIComponent(String(token)), { method: 'POST', body: bytes });
       text = await response.text();
     } catch (error) {
       throw String(error && error.message ? error.message : error);
@@ -84,8 +87,19 @@ inline constexpr const char* kBridgeScript = R"JS(
     if (!response.ok) throw text;
     return JSON.parse(text);
   }
+  async function invokeForBytes(cmd, args) {
+    if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
+    const token = await invoke(cmd, { ...(args === undefined ? {} : args), transfer: true });
+    try {
+      const response = await request(transferAddress + encodeURIComponent(String(token)), { cache: 'no-store' });
+      if (!response.ok) throw await response.text();
+      return new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      throw typeof error === 'string' ? error : String(error && error.message ? error.message : error);
+    }
+  }
   Object.defineProperty(window, '__PLIX_HOST__', {
-    value: Object.freeze({ invoke, invokeWithBytes }),
+    value: Object.freeze({ invoke, invokeWithBytes, invokeForBytes }),
     writable: false,
     configurable: false,
     enumerable: false,

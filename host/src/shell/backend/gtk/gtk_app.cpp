@@ -218,24 +218,32 @@ std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
 }
 
 // The bytes of a promised transfer. Only the application's own page in its own web view may
-// send them, only with POST, and only under a live token, which this spends; every other
-// request gets 404 and reaches nothing. Each request is answered exactly once: 200 with the
-// JSON of the result, or an error status with the error text.
+// send them (POST) or read them (GET, for a transfer that answers bytes), and only under a
+// live token, which this spends; every other request gets 404 and reaches nothing. Each
+// request is answered exactly once: 200 with the JSON of the result or with the bytes read,
+// or an error status with the error text.
 void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view path) {
   const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const char* named = webkit_uri_scheme_request_get_http_method(request);
+  const std::string_view method = named ? named : "";
+  const bool reads = method == "GET";
   std::optional<Transfer> transfer;
   // A request that names its sender must name the application's own origin.
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* sender = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
   if (state.transfers && webkit_uri_scheme_request_get_web_view(request) == state.view &&
       origin_of(page ? page : "") == kAppOrigin &&
-      (!sender || sender == std::string_view(kAppOrigin)) && method &&
-      std::string_view(method) == "POST") {
+      (!sender || sender == std::string_view(kAppOrigin)) && (reads || method == "POST")) {
     transfer = state.transfers->take(path.substr(kTransferPath.size()));
+    // Spent either way: a token is good for one request, of the one kind it was promised for.
+    if (transfer && transfer->bytes.has_value() != reads) transfer.reset();
   }
   if (!transfer) {
     finish_request(request, 404, "Not Found", "not found", kPlainText);
+    return;
+  }
+  if (reads) {
+    finish_request(request, 200, "OK", std::move(*transfer->bytes), "application/octet-stream");
     return;
   }
   auto body = request_body(request);
