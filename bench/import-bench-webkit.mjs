@@ -122,7 +122,7 @@ const cpuNow = () => {
 
 // The peak, and which process held how much at the moment of the peak (PSS, by name).
 let peakNow = { rss: 0, pss: 0, byProcess: {} };
-// The program's memory (PSS in all, and the web process's) every sample of the current batch.
+// The program's memory (PSS in all, and the web process's) each time it was read in the current batch.
 let timeline = [];
 // The highest memory in each tenth of the batch's time: a rise from tenth to tenth is memory
 // that grows with the batch, a peak in one tenth alone is not.
@@ -130,13 +130,15 @@ function memoryByTenth() {
   if (timeline.length < 10) return '';
   const start = timeline[0][0];
   const span = timeline[timeline.length - 1][0] - start;
-  const tenths = Array.from({ length: 10 }, () => [0, 0]);
+  const tenths = Array.from({ length: 10 }, () => null);
   for (const [at, pss, web] of timeline) {
-    const tenth = tenths[Math.min(9, Math.floor(((at - start) / span) * 10))];
-    tenth[0] = Math.max(tenth[0], pss);
-    tenth[1] = Math.max(tenth[1], web);
+    const index = Math.min(9, Math.floor(((at - start) / span) * 10));
+    const tenth = tenths[index] ?? [0, 0];
+    tenths[index] = [Math.max(tenth[0], pss), Math.max(tenth[1], web)];
   }
-  return `  peak per tenth of the batch (MiB PSS in all / web process): ${tenths.map(([pss, web]) => `${(pss / 1024).toFixed(0)}/${(web / 1024).toFixed(0)}`).join(' ')}`;
+  // A tenth of a short batch may pass without a reading.
+  const shown = (tenth) => (tenth ? `${(tenth[0] / 1024).toFixed(0)}/${(tenth[1] / 1024).toFixed(0)}` : '-');
+  return `  peak per tenth of the batch (MiB PSS in all / web process): ${tenths.map(shown).join(' ')}`;
 }
 let cpuAtStart = new Map();
 const processName = (pid) => {
@@ -168,12 +170,24 @@ function stolenBetween(from, to) {
   return before && after ? after[1] - before[1] : 0;
 }
 
+// The resident size is read every sample; the proportional size only when the resident size
+// reaches a new high, and once a second. Reading it walks a process's page tables with its
+// memory map locked: for the web process, with its workers' reserved WebAssembly memory, that
+// took 30 to 60 ms, and read every 100 ms it held up the page's own allocations and frames.
+let lastPssAt = 0;
 const sampler = setInterval(() => {
   stolen.push([performance.now(), stolenTicks()]);
   if (stolen.length > 20000) stolen.splice(0, 10000);
   if (!host) return;
   const pids = processTree(host.pid);
   const rss = pids.reduce((sum, pid) => sum + statusKib(pid, 'VmRSS'), 0);
+  const highest = rss > peakNow.rss;
+  peakNow.rss = Math.max(peakNow.rss, rss);
+  if (!highest && performance.now() - lastPssAt < 1000) {
+    sampleThreads(pids);
+    return;
+  }
+  lastPssAt = performance.now();
   const each = pids.map((pid) => [processName(pid), pssKib(pid)]);
   const pss = each.reduce((sum, [, kib]) => sum + kib, 0);
   if (pss > peakNow.pss) {
@@ -181,7 +195,6 @@ const sampler = setInterval(() => {
     for (const [name, kib] of each) byProcess[name] = (byProcess[name] ?? 0) + kib;
     peakNow = { ...peakNow, pss, byProcess };
   }
-  peakNow.rss = Math.max(peakNow.rss, rss);
   const web = each.filter(([name]) => name === 'WebKitWebProces').reduce((sum, [, kib]) => sum + kib, 0);
   timeline.push([performance.now(), pss, web]);
   sampleThreads(pids);

@@ -199,11 +199,14 @@ std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
   std::string body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return body;
-  // WebKit hands the body over in memory: reading it does not wait on anything.
-  std::size_t chunk = 1 << 20;
+  // WebKit hands the body over in memory: reading it does not wait on anything. A photo's
+  // bytes come whole in the first read, into one buffer: growing it a megabyte at a time cost
+  // the window's thread a new mapping and a copy for every megabyte of every photo of a batch.
+  std::size_t chunk = 4 << 20;
   bool whole = false;
   while (body.size() <= kMaxMessageBytes) {
     std::size_t at = body.size();
+    chunk = std::min(std::max(chunk, at), kMaxMessageBytes + 1 - at);
     body.resize(at + chunk);
     gssize got = g_input_stream_read(stream, body.data() + at, chunk, nullptr, nullptr);
     body.resize(at + static_cast<std::size_t>(std::max<gssize>(got, 0)));
