@@ -7,13 +7,15 @@ import { findFaceIn, processPhoto, processThumbnail } from './photoPipeline.js';
 
 // Each worker holds the face model and its WebAssembly memory (and, where the host does not
 // decode the photos, a decoded 12-megapixel photo): about 80 MiB loaded and 115 MiB at work in
-// the desktop program's web view. Four keep a batch of thousands near 1.2 GB in all; the
-// host's photo threads take the other cores.
-export const MAX_PHOTO_WORKERS = 4;
+// the desktop program's web view. The host's photo threads take half the cores; three workers
+// beside them leave a core to the page and the window, and keep a batch of thousands near 1 GB
+// in all. With four, every core of an 8-core machine was taken, and most batches of 2,000
+// photos had frames of 100 to 250 ms, for 5 ms less per photo.
+export const MAX_PHOTO_WORKERS = 3;
 const PAGE_LANES = 2;
 const IDLE_WORKER_MS = 20000;
 
-// How many workers run: the machine's cores, at most four.
+// How many workers run: the machine's cores, at most three.
 export function photoWorkerCount(cores = globalThis.navigator?.hardwareConcurrency) {
   return Math.max(1, Math.min(cores || 4, MAX_PHOTO_WORKERS));
 }

@@ -29,7 +29,7 @@ function fakeWorkers(answer) {
 
 afterEach(() => vi.unstubAllGlobals());
 
-test.each([[1, 1], [2, 2], [4, 4], [16, 4], [0, 4]])('%s cores give %i workers', (cores, count) => {
+test.each([[1, 1], [2, 2], [3, 3], [4, 3], [16, 3], [0, 3]])('%s cores give %i workers', (cores, count) => {
   expect(photoWorkerCount(cores)).toBe(count);
 });
 
