@@ -13,20 +13,26 @@ function asError(reason) {
   return new Error(String(reason));
 }
 
+// One of the bridge's calls (`invoke`, `invokeWithBytes`, `invokeForBytes`), its rejection
+// turned into an Error; where the host has no such call, PlatformUnavailableError.
+async function call(road, command, ...rest) {
+  const host = hostBridge();
+  if (!host || typeof host[road] !== 'function') throw new PlatformUnavailableError(command);
+  try {
+    return await host[road](command, ...rest);
+  } catch (reason) {
+    throw asError(reason);
+  }
+}
+
 /** True when the host takes raw bytes beside a call (the desktop host does; a plain browser and the fake do not). */
 export function hostTakesBytes() {
   return typeof hostBridge()?.invokeWithBytes === 'function';
 }
 
 /** Calls an operation that takes its bytes by transfer ("plugin:fs|write_file"), the bytes as they are. */
-export async function invokeBridgeWithBytes(command, args, bytes) {
-  const host = hostBridge();
-  if (!host || typeof host.invokeWithBytes !== 'function') throw new PlatformUnavailableError(command);
-  try {
-    return await host.invokeWithBytes(command, args, bytes);
-  } catch (reason) {
-    throw asError(reason);
-  }
+export function invokeBridgeWithBytes(command, args, bytes) {
+  return call('invokeWithBytes', command, args, bytes);
 }
 
 /** True when the host also gives bytes as they are (the desktop host does). */
@@ -35,23 +41,11 @@ export function hostGivesBytes() {
 }
 
 /** Calls an operation that gives its bytes by transfer ("plugin:photo|small"): a Uint8Array. */
-export async function invokeBridgeForBytes(command, args = {}) {
-  const host = hostBridge();
-  if (!host || typeof host.invokeForBytes !== 'function') throw new PlatformUnavailableError(command);
-  try {
-    return await host.invokeForBytes(command, args);
-  } catch (reason) {
-    throw asError(reason);
-  }
+export function invokeBridgeForBytes(command, args = {}) {
+  return call('invokeForBytes', command, args);
 }
 
 /** Calls a host command or a plug-in operation ("plugin:<namespace>|<command>") with one object of arguments. */
-export async function invokeBridge(command, args = {}) {
-  const host = hostBridge();
-  if (!host || typeof host.invoke !== 'function') throw new PlatformUnavailableError(command);
-  try {
-    return await host.invoke(command, args);
-  } catch (reason) {
-    throw asError(reason);
-  }
+export function invokeBridge(command, args = {}) {
+  return call('invoke', command, args);
 }
