@@ -15,6 +15,7 @@
 #include "shell/backend/gtk/gtk_print.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/backend/gtk/page_memory.hpp"
+#include "shell/backend/gtk/realtime_threads.hpp"
 #include "shell/bridge.hpp"
 #include "shell/transfer_table.hpp"
 
@@ -590,6 +591,11 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
   webkit_web_context_register_uri_scheme(s.web, kScheme, serve_request, &s, nullptr);
+  // For as long as the program runs (see realtime_threads.hpp).
+  g_timeout_add_seconds(gtk::kRealtimeLookSeconds, [](gpointer) -> gboolean {
+    gtk::end_realtime_threads();
+    return G_SOURCE_CONTINUE;
+  }, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(s.web);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
