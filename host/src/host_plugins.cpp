@@ -249,9 +249,10 @@ class FsPlugin final : public TablePlugin {
 // The photo import's pixel work, on the host's threads rather than the web view's: `open`
 // takes a dropped photo's bytes by transfer (as a file write does) and holds the photo with
 // its small picture for the page's face finder, which `small` then gives by transfer (the page
-// reads it); `crop` resamples the box the page chose, writes the card photo where a file write may go, and answers the gallery's
-// thumbnail. A photo the page never crops is given up after a while (see HeldPhotos). At most
-// one photo per two cores is decoded at a time; the others wait their turn.
+// reads it); `crop` resamples the box the page chose, writes the card photo where a file write
+// may go, and answers the gallery's thumbnail. A photo the page never crops is given up after a
+// while (see HeldPhotos). At most one photo per two cores is decoded at a time; the others wait
+// their turn.
 class PhotoPlugin final : public shell::Plugin {
  public:
   explicit PhotoPlugin(std::shared_ptr<const PlatformServices> services)
@@ -322,9 +323,14 @@ class PhotoPlugin final : public shell::Plugin {
   // The small picture goes to the page as the answer to the transfer's GET, raw bytes: as
   // base64 text through the bridge, a hundred and more kilobytes of string for every photo of a
   // batch piled up in the page until its garbage collection came round.
+  // Both of the photo's transfers are asked for as {..., transfer: true}.
+  static bool by_transfer(const json& args) {
+    return args.is_object() && args.value("transfer", json()) == true;
+  }
+
   Result<json> promise_small(const json& args) {
     using Out = Result<json>;
-    if (!args.is_object() || args.value("transfer", json()) != true) {
+    if (!by_transfer(args)) {
       return Out::failure("invalid argument `transfer`: expected true (the small picture comes as the transfer's bytes)");
     }
     auto small = photo::small_picture(work_->held, args);
@@ -334,7 +340,7 @@ class PhotoPlugin final : public shell::Plugin {
 
   Result<json> promise_open(const json& args) {
     using Out = Result<json>;
-    if (!args.is_object() || args.value("transfer", json()) != true) {
+    if (!by_transfer(args)) {
       return Out::failure("invalid argument `transfer`: expected true (the photo comes as the transfer's bytes)");
     }
     auto side = args.find("side");

@@ -73,7 +73,7 @@ export const shell = guarded(loadShell, 'shell', ['execute']);
 
 /** True where the host does the photo import's pixel work (`photoWork`): the desktop program. */
 export function hostDoesPhotoWork() {
-  return hasHost() && hostTakesBytes() && hostGivesBytes();
+  return hostTakesBytes() && hostGivesBytes();
 }
 
 export const photoWork = guarded(loadPhotoWork, 'photoWork', ['open', 'crop']);
