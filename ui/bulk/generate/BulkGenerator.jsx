@@ -8,25 +8,25 @@ import {
 import {
   CircleAlert, CircleCheckBig, Image as ImageIcon, Layers,
 } from 'lucide-react';
-import { askYesNo } from '../shell/askYesNo.js';
-import { errorText } from '../shell/errorText.js';
-import { hostWritesPixels } from '../platform/index.js';
-import { createFindRecordPhoto, GENERATOR_VARIANT } from '../model/recordPhoto.js';
-import { isStaticLabelField } from './autoMapField.js';
+import { askYesNo } from '../../shell/askYesNo.js';
+import { errorText } from '../../shell/errorText.js';
+import { hostWritesPixels } from '../../platform/index.js';
+import { createFindRecordPhoto, GENERATOR_VARIANT } from '../../model/recordPhoto.js';
+import { isStaticLabelField } from '../mapping/autoMapField.js';
 import { createOffscreenCardBuilder } from './buildOffscreenCard.jsx';
-import CustomFieldForm from './CustomFieldForm.jsx';
-import { GENERATOR_FONTS } from './customFields.js';
-import ExtraColumnsPanel from './ExtraColumnsPanel.jsx';
-import FieldMappingButtons from './FieldMappingButtons.jsx';
-import FieldMappingRows from './FieldMappingRows.jsx';
-import { moveField, orderedFields, syncFieldOrder } from './fieldOrder.js';
+import CustomFieldForm from '../mapping/CustomFieldForm.jsx';
+import { GENERATOR_FONTS } from '../mapping/customFields.js';
+import ExtraColumnsPanel from '../mapping/ExtraColumnsPanel.jsx';
+import FieldMappingButtons from '../mapping/FieldMappingButtons.jsx';
+import FieldMappingRows from '../mapping/FieldMappingRows.jsx';
+import { moveField, orderedFields, syncFieldOrder } from '../mapping/fieldOrder.js';
 import { generateCards, generationFace } from './generateCards.js';
 import { generationJob } from './generationJob.js';
 import GenerationRun from './GenerationRun.jsx';
 import GeneratorPreview from './GeneratorPreview.jsx';
 import { chooseOrientation, ORIENTATION_LABELS } from './orientationChoice.js';
 import TemplateChooser from './TemplateChooser.jsx';
-import { useFieldMapping } from './useFieldMapping.js';
+import { useFieldMapping } from '../mapping/useFieldMapping.js';
 import './BulkGenerator.css';
 
 const EXPORT_MODE_LABELS = Object.freeze({ front: 'Front Only', back: 'Back Only', both: 'Both Sides' });

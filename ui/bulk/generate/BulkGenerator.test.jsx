@@ -4,7 +4,7 @@ import {
 import {
   afterEach, describe, expect, it, vi,
 } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import BulkGenerator from './BulkGenerator.jsx';
 import { openOutputFolder } from './GenerationRun.jsx';
 import { generationJob } from './generationJob.js';

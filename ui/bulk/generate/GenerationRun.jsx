@@ -3,8 +3,8 @@
 // and preview beside them.
 import { useSyncExternalStore } from 'react';
 import { Loader2, Play } from 'lucide-react';
-import { invokeHost, PlatformUnavailableError } from '../platform/index.js';
-import { errorText } from '../shell/errorText.js';
+import { invokeHost, PlatformUnavailableError } from '../../platform/index.js';
+import { errorText } from '../../shell/errorText.js';
 import { generationJob } from './generationJob.js';
 import GenerationLogView from './GenerationLogView.jsx';
 

@@ -3,19 +3,19 @@
 // Custom fields can be dragged on it to new places.
 import { useEffect, useRef, useState } from 'react';
 import { User } from 'lucide-react';
-import BarcodeView, { PRINT_BAR_SETTINGS } from '../model/BarcodeView.jsx';
-import PhotoBorderOverlay from '../model/PhotoBorderOverlay.jsx';
-import RecordPhotoView from '../model/RecordPhotoView.jsx';
-import { customFieldsOfSide } from '../model/CardRenderer.jsx';
+import BarcodeView, { PRINT_BAR_SETTINGS } from '../../model/BarcodeView.jsx';
+import PhotoBorderOverlay from '../../model/PhotoBorderOverlay.jsx';
+import RecordPhotoView from '../../model/RecordPhotoView.jsx';
+import { customFieldsOfSide } from '../../model/CardRenderer.jsx';
 import {
   elementColor, isImagePlaceholder, isShapedPhoto, isSignaturePicture, numberOrDefault, shapeStyle,
-} from '../model/cardElement.js';
-import { elementClipPath, shapePolygonClipPath } from '../model/shapeGeometry.js';
+} from '../../model/cardElement.js';
+import { elementClipPath, shapePolygonClipPath } from '../../model/shapeGeometry.js';
 import {
   elementBoxStyle, elementText, faceBackgroundStyle, photoFrameStyle, PictureBox, POLYGON_SHAPES, QrContent,
   ShapeContent, TableContent, TextContent,
 } from './OffscreenCardFace.jsx';
-import { draggedPosition, previewScale } from './customFieldDrag.js';
+import { draggedPosition, previewScale } from '../mapping/customFieldDrag.js';
 
 const FILL = { width: '100%', height: '100%' };
 const EMPTY_RECORD = Object.freeze({});

@@ -3,21 +3,21 @@
 // live preview draws the same boxes with its own differences (GeneratorPreview.jsx).
 import { Component } from 'react';
 import { QRCodeCanvas, QRCodeSVG } from 'qrcode.react';
-import SvgGradientDef from '../model/SvgGradientDef.jsx';
-import TableView from '../model/TableView.jsx';
-import { cardBackgroundStyle, CSS_FORM } from '../model/cardBackground.js';
+import SvgGradientDef from '../../model/SvgGradientDef.jsx';
+import TableView from '../../model/TableView.jsx';
+import { cardBackgroundStyle, CSS_FORM } from '../../model/cardBackground.js';
 import {
   barcodeContent, elementColor, elementOpacity, elementTransform, isImagePlaceholder, isShapedPhoto, isSignaturePicture,
   numberOrDefault, qrContent, shapeStyle,
-} from '../model/cardElement.js';
-import { isGradient } from '../model/colors.js';
+} from '../../model/cardElement.js';
+import { isGradient } from '../../model/colors.js';
 import {
   resolveFieldValue, substitutePlaceholders, tableRowFieldId, tableRowValue,
-} from '../model/fieldValues.js';
+} from '../../model/fieldValues.js';
 import {
   elementClipPath, HEART_VIEW_BOX, heartShapePath, shapePolygonSvgPoints,
-} from '../model/shapeGeometry.js';
-import { textBlockStyle } from '../model/textBlockStyle.js';
+} from '../../model/shapeGeometry.js';
+import { textBlockStyle } from '../../model/textBlockStyle.js';
 
 const FILL = { width: '100%', height: '100%' };
 export const POLYGON_SHAPES = Object.freeze(['triangle', 'star', 'hexagon', 'pentagon', 'diamond']);

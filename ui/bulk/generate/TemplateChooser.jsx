@@ -2,8 +2,8 @@
 // server, the saved templates or the default templates; syncing and importing templates.
 import { useRef } from 'react';
 import { Image, Layers, Type, User } from 'lucide-react';
-import { DESIGN_READ_EXTENSIONS } from '../model/designDocument.js';
-import './FieldMapping.css';
+import { DESIGN_READ_EXTENSIONS } from '../../model/designDocument.js';
+import '../mapping/FieldMapping.css';
 
 const CHOICES = [
   { id: 'current', label: 'Current Design', Icon: Layers },

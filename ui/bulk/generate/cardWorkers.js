@@ -7,7 +7,7 @@
 // Pictures travel as their plain pixels: the desktop web view hands a picture (ImageBitmap) to
 // another thread by encoding it as PNG on the sending thread and decoding it on the other, which
 // cost as much as the work the worker took over.
-import { canvasToPng } from '../model/captureNodeToPng.js';
+import { canvasToPng } from '../../model/captureNodeToPng.js';
 
 /** Workers started for a run. */
 export const CARD_WORKERS = 3;

@@ -8,14 +8,14 @@
 // thread freed of the encoding, more records in flight hide more of the capture's waiting
 // (1,000 records in the program: 89 and 132 ms per side against 150 and 153 with three, in
 // alternating runs on the same loaded machine, at the same peak memory).
-import { errorText } from '../shell/errorText.js';
-import { asBytes, base64ToBytes } from '../platform/base64.js';
-import { fs, paths } from '../platform/index.js';
-import { customFieldsOfSide } from '../model/CardRenderer.jsx';
-import { datasetNameOf } from '../model/datasetName.js';
+import { errorText } from '../../shell/errorText.js';
+import { asBytes, base64ToBytes } from '../../platform/base64.js';
+import { fs, paths } from '../../platform/index.js';
+import { customFieldsOfSide } from '../../model/CardRenderer.jsx';
+import { datasetNameOf } from '../../model/datasetName.js';
 import {
   isSafePathPart, UnsafePathPartError, workingFolder, WORKING_SUBFOLDERS,
-} from '../model/workingFolder.js';
+} from '../../model/workingFolder.js';
 
 /** Records built at once. */
 export const RECORDS_IN_FLIGHT = 5;

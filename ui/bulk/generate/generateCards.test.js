@@ -1,7 +1,7 @@
 import {
   afterEach, describe, expect, it, vi,
 } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import { cardLogName, generateCards, nameColumnOf } from './generateCards.js';
 import { createGenerationJob } from './generationJob.js';
 

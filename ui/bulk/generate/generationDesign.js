@@ -1,7 +1,7 @@
 // The design the bulk generator fills cards from, and what follows from it: the card size,
 // the element lists of both sides (less the fields the user removed) and the default font.
 import { builtinLayoutDesign, builtinLayouts, isBuiltinLayoutId } from './builtInLayouts.js';
-import { DEFAULT_DIMENSIONS, DEFAULT_LANDSCAPE_DIMENSIONS, designDimensions } from '../model/designDocument.js';
+import { DEFAULT_DIMENSIONS, DEFAULT_LANDSCAPE_DIMENSIONS, designDimensions } from '../../model/designDocument.js';
 
 /** The font offered as "Auto" when no text element of the design names one. */
 export const FALLBACK_TEXT_FONT = 'Inter';

@@ -1,7 +1,7 @@
 // "📥 Import Template" of the generator: a template file chosen on disk is stored with the
 // templates kept in web storage and selected for generation at once.
-import { parseDesignFile } from '../model/designDocument.js';
-import { readStoredTemplates, writeStoredTemplates } from '../shell/storedTemplateList.js';
+import { parseDesignFile } from '../../model/designDocument.js';
+import { readStoredTemplates, writeStoredTemplates } from '../../shell/storedTemplateList.js';
 
 export const INVALID_TEMPLATE_MESSAGE = 'Invalid template format';
 export const IMPORT_FAILED_PREFIX = 'Failed to import template: ';

@@ -1,6 +1,6 @@
 import { beforeEach, expect, test, vi } from 'vitest';
 import { importGenerationTemplate } from './generationTemplateImport.js';
-import { STORED_TEMPLATES_KEY } from '../shell/storedTemplateList.js';
+import { STORED_TEMPLATES_KEY } from '../../shell/storedTemplateList.js';
 
 function memoryStorage(initial = {}) {
   const items = new Map(Object.entries(initial));

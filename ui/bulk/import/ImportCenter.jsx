@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import { Camera, FileSpreadsheet } from 'lucide-react';
-import { askYesNo } from '../shell/askYesNo.js';
+import { askYesNo } from '../../shell/askYesNo.js';
 import { SpreadsheetReadError } from './spreadsheetFiles.js';
 import { readSpreadsheetFile } from './spreadsheetReader.js';
 import {

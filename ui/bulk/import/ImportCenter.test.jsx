@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import * as XLSX from 'xlsx';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import ImportCenter from './ImportCenter.jsx';
-import { photoPicture } from '../model/recordPhoto.js';
+import { photoPicture } from '../../model/recordPhoto.js';
 
 let alerts;
 beforeEach(() => {

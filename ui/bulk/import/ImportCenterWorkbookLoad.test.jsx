@@ -1,6 +1,6 @@
 import { afterEach, expect, test, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import ImportCenter from './ImportCenter.jsx';
 
 // The workbook library is larger than the whole Import Data page: it loads with the first

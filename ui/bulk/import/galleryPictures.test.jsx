@@ -3,7 +3,7 @@
 // the page gives back and when, and how many cards it draws.
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import ImportCenter from './ImportCenter.jsx';
 import { GALLERY_PAGE_SIZE } from './PhotoView.jsx';
 

@@ -7,7 +7,7 @@ import { expect, test } from 'vitest';
 
 const importScript = `
   import * as XLSX from 'xlsx';
-  import { readSpreadsheet } from './bulk/spreadsheetImport.js';
+  import { readSpreadsheet } from './spreadsheetImport.js';
   const workbook = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet([
     ['Phone', 'Typed', 'Plain'],
@@ -20,7 +20,7 @@ const importScript = `
 
 test.each(['mr_IN.UTF-8', 'bn_IN.UTF-8', 'ar_EG.UTF-8'])('under %s every number keeps Latin digits', (locale) => {
   const output = execFileSync(process.execPath, ['--input-type=module', '-e', importScript], {
-    cwd: path.dirname(path.dirname(fileURLToPath(import.meta.url))),
+    cwd: path.dirname(fileURLToPath(import.meta.url)),
     env: { ...process.env, LC_ALL: locale, LANG: locale },
     encoding: 'utf8',
   });

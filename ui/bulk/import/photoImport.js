@@ -4,9 +4,9 @@
 // in the photo workers (photoWorkerPool.js); in the desktop program the host decodes, crops
 // and encodes each JPEG on its own threads, and the workers only search its small picture
 // for the face.
-import { fs, hostDoesPhotoWork, paths, photoWork } from '../platform/index.js';
-import { imageMimeType } from '../model/readFileAsDataUrl.js';
-import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
+import { fs, hostDoesPhotoWork, paths, photoWork } from '../../platform/index.js';
+import { imageMimeType } from '../../model/readFileAsDataUrl.js';
+import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../../model/workingFolder.js';
 import { sanitizeBaseName } from './spreadsheetFiles.js';
 import {
   cropPlacement, DETECTION_MAX_SIDE, JPEG_QUALITY, OUTPUT_BACKGROUND, OUTPUT_HEIGHT, OUTPUT_WIDTH, THUMBNAIL_HEIGHT,

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, onTestFinished, test, vi } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import { importPhotoBatch, photoBaseName, photoFileName, photoFolderParts, savePhotoJpeg } from './photoImport.js';
 import { mapWithLimit } from './mapWithLimit.js';
 

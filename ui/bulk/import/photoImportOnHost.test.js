@@ -1,8 +1,8 @@
 // The photo batch in the desktop program, where the host's photo plug-in decodes, crops and
 // writes each JPEG and the photo workers only search its small picture.
 import { afterEach, expect, onTestFinished, test, vi } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { bytesToBase64 } from '../platform/base64.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
+import { bytesToBase64 } from '../../platform/base64.js';
 import { importPhotoBatch, PHOTO_STATUS } from './photoImport.js';
 
 afterEach(() => {

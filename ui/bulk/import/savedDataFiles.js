@@ -1,8 +1,8 @@
 // The spreadsheets kept in the "Data" working folder: the copy of every dropped spreadsheet,
 // the list the page offers for reloading, and the photos processed for a reloaded one.
-import { fs } from '../platform/index.js';
-import { imageMimeType } from '../model/readFileAsDataUrl.js';
-import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
+import { fs } from '../../platform/index.js';
+import { imageMimeType } from '../../model/readFileAsDataUrl.js';
+import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../../model/workingFolder.js';
 import { isSavedDataFileName, sanitizeBaseName } from './spreadsheetFiles.js';
 import { PHOTO_STATUS } from './photoImport.js';
 import { mapWithLimit } from './mapWithLimit.js';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { addExtraColumnField, autoMapAll } from './autoMapAll.js';
-import { builtinLayouts } from './builtInLayouts.js';
+import { builtinLayouts } from '../generate/builtInLayouts.js';
 import { buildMappableFields } from './mappableFields.js';
 
 const TIME = 1700000000000;

@@ -1,6 +1,6 @@
 // The choice of a spreadsheet column for one card field, by name: fixed labels first, then
 // the exact name, then the keyword table, then a shared stretch of the name.
-import { hasPlaceholder, isLabelEnding, isStaticLabelText } from '../model/fieldValues.js';
+import { hasPlaceholder, isLabelEnding, isStaticLabelText } from '../../model/fieldValues.js';
 import { FieldKeywordTable, StaticLabelWords } from './fieldKeywordTable.js';
 import { isCustomFieldId } from './mappableFields.js';
 import { normalizeFieldKey } from './normalizeFieldKey.js';

@@ -1,6 +1,6 @@
 // Where and how the columns that no card field uses are laid out as new custom fields on one
 // side of the card: like the template's own labels and values, one row under another.
-import { hasPlaceholder, isLabelEnding } from '../model/fieldValues.js';
+import { hasPlaceholder, isLabelEnding } from '../../model/fieldValues.js';
 import { StaticLabelWords } from './fieldKeywordTable.js';
 import { CUSTOM_FIELD_PREFIX } from './mappableFields.js';
 

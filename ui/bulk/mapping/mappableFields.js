@@ -1,6 +1,6 @@
 // The generator's field list: one row per template field the user can map to a spreadsheet
 // column, the rows of tables one by one, then the custom fields added in the generator.
-import { tableRowFieldId } from '../model/fieldValues.js';
+import { tableRowFieldId } from '../../model/fieldValues.js';
 import { normalizeFieldKey } from './normalizeFieldKey.js';
 
 /** Every custom field's id begins with this; it is how a custom field is recognised. */

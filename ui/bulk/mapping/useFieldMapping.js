@@ -14,8 +14,8 @@ import { extraColumnChips } from './extraColumnPlan.js';
 import {
   backElements as backOf, defaultTextFont as defaultFontOf, frontElements as frontOf,
   generationCardSize as cardSizeOf, generationDesign as designOf,
-} from './generationDesign.js';
-import { importGenerationTemplate as importTemplate } from './generationTemplateImport.js';
+} from '../generate/generationDesign.js';
+import { importGenerationTemplate as importTemplate } from '../generate/generationTemplateImport.js';
 import { buildMappableFields, withoutRepeatedCustomFields } from './mappableFields.js';
 
 const NO_IDS = Object.freeze([]);

@@ -4,12 +4,12 @@
 import { memo } from 'react';
 import { Rnd } from 'react-rnd';
 import { RotateCw } from 'lucide-react';
-import ElementContentView from '../model/ElementContentView.jsx';
-import PhotoBorderOverlay from '../model/PhotoBorderOverlay.jsx';
-import { elementOpacity, elementTransform } from '../model/cardElement.js';
-import { releaseTypingFocus } from './designerActions.js';
-import { gridCell } from './toolManager.js';
-import PenNodeOverlay from './PenNodeOverlay.jsx';
+import ElementContentView from '../../model/ElementContentView.jsx';
+import PhotoBorderOverlay from '../../model/PhotoBorderOverlay.jsx';
+import { elementOpacity, elementTransform } from '../../model/cardElement.js';
+import { releaseTypingFocus } from '../state/designerActions.js';
+import { gridCell } from '../state/toolManager.js';
+import PenNodeOverlay from '../tools/pen/PenNodeOverlay.jsx';
 
 const NO_CHROME_TOOLS = ['pen', 'erase', 'brush'];
 const NO_DRAG_TOOLS = ['pen', 'erase', 'brush', 'marquee'];

@@ -2,14 +2,14 @@
 // zoomed card surface with its background, grid, safe-area guide and element
 // boxes, the eraser's bar and outline, and the zoom bar.
 import { memo, useMemo } from 'react';
-import { useDesigner, useDesignerStore, useFaceBackground } from './designerContext.js';
-import { currentElementsOf, currentFaceOf } from './designerSelectors.js';
-import { cardBackgroundStyle, PLACED_FORM } from '../model/cardBackground.js';
+import { useDesigner, useDesignerStore, useFaceBackground } from '../state/designerContext.js';
+import { currentElementsOf, currentFaceOf } from '../state/designerSelectors.js';
+import { cardBackgroundStyle, PLACED_FORM } from '../../model/cardBackground.js';
 import CanvasElement from './CanvasElement.jsx';
 import GridOverlay from './GridOverlay.jsx';
 import ZoomBar from './ZoomBar.jsx';
-import EraserBar from './EraserBar.jsx';
-import EraserOutline from './EraserOutline.jsx';
+import EraserBar from '../tools/eraser/EraserBar.jsx';
+import EraserOutline from '../tools/eraser/EraserOutline.jsx';
 import { createWorkspaceHandlers } from './workspaceHandlers.js';
 
 // Drawn from the side's background fields alone: an element edit does not redraw it.

@@ -1,6 +1,6 @@
 // The floating zoom bar: grid settings, zoom out, the zoom, zoom in.
 import { Grid3x3, ZoomIn, ZoomOut } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import { zoomPercent } from './zoomSteps.js';
 
 export default function ZoomBar() {

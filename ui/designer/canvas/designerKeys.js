@@ -1,9 +1,9 @@
 // The designer's keyboard shortcuts on the window. Returns the function that
 // removes them. Keys act only while the designer is on show (store.props.isActive)
 // and nothing is being typed; a released arrow always ends its motion.
-import { gestureStateOf, isTyping } from './gestureState.js';
+import { gestureStateOf, isTyping } from '../state/gestureState.js';
 import { ARROW_KEYS, nudgeSelection, releaseArrow, stopNudge } from './nudgeSelection.js';
-import { endEraseStroke } from './eraserStroke.js';
+import { endEraseStroke } from '../tools/eraser/eraserStroke.js';
 
 function ctrlShortcut(store, event, key) {
   const { actions } = store;

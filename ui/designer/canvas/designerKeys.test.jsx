@@ -2,7 +2,7 @@
 // whole designer with a fake clock and fake animation frames.
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../testing/designerHarness.jsx';
 
 const shape = (id, x, y, extra = {}) => ({ id, type: 'shape', shapeType: 'rect', x, y, width: 40, height: 30, color: '#ff0000', ...extra });
 const design = () => ({ front: { elements: [shape('a', 50, 60), shape('b', 150, 160), shape('lock', 200, 200, { locked: true })] } });

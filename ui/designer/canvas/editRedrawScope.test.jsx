@@ -4,14 +4,14 @@
 // background changes.
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../testing/designerHarness.jsx';
 
 // Each count is one drawing of an element's box on the card, of its layer row,
 // or of the background panel (its picture preview).
 const drawn = vi.hoisted(() => ({ boxes: new Map(), rows: new Map(), background: 0 }));
 const bump = (map, id) => map.set(id, (map.get(id) ?? 0) + 1);
 
-vi.mock('../model/ElementContentView.jsx', async (importOriginal) => {
+vi.mock('../../model/ElementContentView.jsx', async (importOriginal) => {
   const { default: Original, ...rest } = await importOriginal();
   return {
     ...rest,
@@ -21,11 +21,11 @@ vi.mock('../model/ElementContentView.jsx', async (importOriginal) => {
     },
   };
 });
-vi.mock('./layerRows.js', async (importOriginal) => {
+vi.mock('../panels/layerRows.js', async (importOriginal) => {
   const original = await importOriginal();
   return { ...original, layerName: (el) => { bump(drawn.rows, el.id); return original.layerName(el); } };
 });
-vi.mock('./backgroundFields.js', async (importOriginal) => {
+vi.mock('../panels/backgroundFields.js', async (importOriginal) => {
   const original = await importOriginal();
   return { ...original, previewBackgroundSize: (size) => { drawn.background += 1; return original.previewBackgroundSize(size); } };
 });

@@ -1,8 +1,8 @@
 // Arrow-key nudging: one step at the key press, then, after 120 ms of holding,
 // a steady motion on animation frames; one history entry when the last arrow
 // is released.
-import { currentElementsOf } from './designerSelectors.js';
-import { gestureStateOf } from './gestureState.js';
+import { currentElementsOf } from '../state/designerSelectors.js';
+import { gestureStateOf } from '../state/gestureState.js';
 
 export const ARROW_KEYS = Object.freeze(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
 export const NUDGE_STEP = 1;

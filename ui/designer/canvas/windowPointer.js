@@ -1,12 +1,12 @@
 // The designer's window-wide mouse handlers: a move anywhere in the window and a
 // button release anywhere. Each gesture that outlives its press has its route
 // below, in this order: eraser stroke, panning, rotation knob, pen handle.
-import { currentElementsOf } from './designerSelectors.js';
+import { currentElementsOf } from '../state/designerSelectors.js';
 import { designPoint } from './designPoint.js';
 import { elementLocalPoint } from './elementLocalPoint.js';
-import { gestureStateOf } from './gestureState.js';
-import { dragPenHandle } from './penOutline.js';
-import { eraserPointerMove, endEraseStroke } from './eraserStroke.js';
+import { gestureStateOf } from '../state/gestureState.js';
+import { dragPenHandle } from '../tools/pen/penOutline.js';
+import { eraserPointerMove, endEraseStroke } from '../tools/eraser/eraserStroke.js';
 
 function penHandleStep(store, event) {
   const s = store.getState();

@@ -1,8 +1,8 @@
 // The canvas workspace's press, click, wheel and leave handlers. Each reads the
 // latest state from the store when the event arrives.
-import { releaseTypingFocus } from './designerActions.js';
+import { releaseTypingFocus } from '../state/designerActions.js';
 import { designPoint } from './designPoint.js';
-import { endEraseStroke, startEraseStroke } from './eraserStroke.js';
+import { endEraseStroke, startEraseStroke } from '../tools/eraser/eraserStroke.js';
 import { zoomIn, zoomOut } from './zoomSteps.js';
 
 const dialogOpen = (doc = document) => doc.querySelector('.modal-overlay') !== null;

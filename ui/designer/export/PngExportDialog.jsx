@@ -2,7 +2,7 @@
 // stay while the designer is mounted; closing the dialog does not stop an
 // export that is running.
 import { RefreshCw, Sparkles, X } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import {
   exportBusyLabel, exportCardPng, PNG_EXPORT_SCALES, pngExportSideOptions,
 } from './pngExport.js';

@@ -3,7 +3,7 @@
 // file name, as the dashboard's workbooks are saved; a cancelled dialog writes
 // nothing. Without the plug-ins (a plain browser), or when the dialog or the
 // write fails, the browser downloads it under the file name.
-import { dialog, fs } from '../platform/index.js';
+import { dialog, fs } from '../../platform/index.js';
 
 /** Downloads `content` (text, bytes or a data URL with `isDataUrl`) in the browser under `fileName`. */
 export function browserDownload(fileName, content, { type = 'application/octet-stream', isDataUrl = false } = {}) {

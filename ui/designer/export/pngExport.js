@@ -2,11 +2,11 @@
 // three or four times the design size, without selection outlines, grid or
 // safe-area guide, and saved where the user picks (a browser download when the
 // dialog or the write is not available or fails).
-import { captureNodeToPng } from '../model/captureNodeToPng.js';
-import { base64ToBytes } from '../platform/base64.js';
-import { dialog, fs } from '../platform/index.js';
+import { captureNodeToPng } from '../../model/captureNodeToPng.js';
+import { base64ToBytes } from '../../platform/base64.js';
+import { dialog, fs } from '../../platform/index.js';
 import { browserDownload } from './offerDownload.js';
-import { withCanvasPrepared } from './captureHiding.js';
+import { withCanvasPrepared } from '../canvas/captureHiding.js';
 
 export const SIDE_SWITCH_WAIT_MS = 150;
 export const SELECTION_CLEAR_WAIT_MS = 80;

@@ -1,8 +1,8 @@
 import {
   afterEach, beforeEach, describe, expect, it, vi,
 } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { createDesignerStore } from './designerStore.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
+import { createDesignerStore } from '../state/designerStore.js';
 import {
   captureGround, exportBusyLabel, exportCardPng, pngExportFileName, pngExportSavedMessage,
 } from './pngExport.js';

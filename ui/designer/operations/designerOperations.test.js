@@ -2,8 +2,8 @@
 // deletion, alignment, the merge box, background removal, menu placement, size
 // fields and zoom steps.
 import { describe, expect, test } from 'vitest';
-import { fromDisplayUnit, toDisplayUnit } from './displayUnit.js';
-import { cardSizePresets, isPresetActive, presetDimensions } from './cardSizePresets.js';
+import { fromDisplayUnit, toDisplayUnit } from '../toolbar/displayUnit.js';
+import { cardSizePresets, isPresetActive, presetDimensions } from '../toolbar/cardSizePresets.js';
 import { toggleOrientation } from './toggleOrientation.js';
 import {
   imageElement, newElement, photoElement, signatureElement, TABLE_ROWS,
@@ -14,10 +14,10 @@ import {
 import { alignmentPatch } from './alignElement.js';
 import { mergeBox } from './mergeBox.js';
 import { clearPlainBackground, referenceColour } from './removeBackground.js';
-import { placeMenuBeside } from './placeMenuBeside.js';
-import { steppedCardSize, typedCardSize } from './sizeField.js';
-import { zoomIn, zoomOut, zoomPercent } from './zoomSteps.js';
-import { rotationFromPointer } from './rotationGesture.js';
+import { placeMenuBeside } from '../toolbar/placeMenuBeside.js';
+import { steppedCardSize, typedCardSize } from '../toolbar/sizeField.js';
+import { zoomIn, zoomOut, zoomPercent } from '../canvas/zoomSteps.js';
+import { rotationFromPointer } from '../canvas/rotationGesture.js';
 
 const NOW = 1767322800123;
 

@@ -1,6 +1,6 @@
 // Copy, paste, duplicate and delete of the selected elements, as pure
 // functions of the element list and the selection.
-import { cloneDesignData } from './designData.js';
+import { cloneDesignData } from '../state/designData.js';
 
 const BASE36 = '0123456789abcdefghijklmnopqrstuvwxyz';
 

@@ -1,12 +1,12 @@
 // Merging the selected elements into one picture element: the card canvas is
 // captured with only them shown, at twice the design size on a transparent
 // ground, and the merge box is cut out of the capture.
-import { captureNodeToPng } from '../model/captureNodeToPng.js';
+import { captureNodeToPng } from '../../model/captureNodeToPng.js';
 import { loadImage } from './removeBackground.js';
-import { withCanvasPrepared } from './captureHiding.js';
+import { withCanvasPrepared } from '../canvas/captureHiding.js';
 import { mergeBox } from './mergeBox.js';
 import { randomSuffix } from './elementClipboard.js';
-import { faceKey } from './designerDocument.js';
+import { faceKey } from '../state/designerDocument.js';
 
 export const MERGE_SCALE = 2;
 export const MERGE_TOO_FEW_MESSAGE = 'Please select at least 2 layers to merge (Ctrl+Click or drag selection). / 2 ya usse zyada layers select karein.';

@@ -3,10 +3,10 @@
 import {
   afterEach, beforeEach, describe, expect, test, vi,
 } from 'vitest';
-import { createDesignerStore } from './designerStore.js';
+import { createDesignerStore } from '../state/designerStore.js';
 import { MERGE_TOO_FEW_MESSAGE, mergeLayers } from './mergeLayers.js';
-import { hideForCapture } from './captureHiding.js';
-import { readImageFile, unreadableImageMessage } from './designerActions.js';
+import { hideForCapture } from '../canvas/captureHiding.js';
+import { readImageFile, unreadableImageMessage } from '../state/designerActions.js';
 
 const shape = (id, x, y) => ({ id, type: 'shape', x, y, width: 20, height: 20 });
 

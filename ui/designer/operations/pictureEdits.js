@@ -3,8 +3,8 @@
 // A result is written by id into the elements the edit started on, on the side
 // it started on, as one history entry; it is dropped for an element that is
 // gone, holds another picture by then, or has a newer edit of the same kind.
-import { faceKey } from './designerDocument.js';
-import { currentElementsOf } from './designerSelectors.js';
+import { faceKey } from '../state/designerDocument.js';
+import { currentElementsOf } from '../state/designerSelectors.js';
 
 export const NO_PICTURE_MESSAGE = 'Please select or upload a photo/image first!';
 export const REMOVAL_FAILED_MESSAGE = 'Could not remove background for this image.';

@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
-import { createDesignerStore } from './designerStore.js';
+import { createDesignerStore } from '../state/designerStore.js';
 import {
   NO_PICTURE_MESSAGE, REMOVAL_FAILED_MESSAGE, createRequestCounter, recolorSelection, removeSelectionBackground,
   resetSelectionPictures,

@@ -1,7 +1,7 @@
 // Recolouring a picture: every pixel that is not fully transparent takes the
 // colour, transparency kept. A gradient colour paints its first stop, since a
 // canvas fill takes plain colours only.
-import { isGradient, normalizeHex } from '../model/colors.js';
+import { isGradient, normalizeHex } from '../../model/colors.js';
 
 function loadImage(src) {
   return new Promise((resolve, reject) => {

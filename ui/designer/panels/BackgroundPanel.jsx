@@ -2,8 +2,8 @@
 // It keeps nothing of its own; each change is one `setFaceBackground` write.
 import { Image, X } from 'lucide-react';
 import ColorGradientPicker from './ColorGradientPicker.jsx';
-import { useDesignerStore, useFaceBackground } from './designerContext.js';
-import { FACE_DEFAULTS } from '../model/designDocument.js';
+import { useDesignerStore, useFaceBackground } from '../state/designerContext.js';
+import { FACE_DEFAULTS } from '../../model/designDocument.js';
 import {
   BG_SIZE_BUTTONS, CUSTOM_ROWS, ROTATION_ROW, bgSizeButtonActive, previewBackgroundSize, steppedValue, typedValue,
 } from './backgroundFields.js';

@@ -2,7 +2,7 @@
 // shown side only.
 import { afterEach, describe, expect, test } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../testing/designerHarness.jsx';
 
 let d;
 afterEach(() => d?.unmount());

@@ -2,7 +2,7 @@
 // gradient. It shows the owner's `color` and writes each change through
 // `onChange`; typed text that is no colour stays in its field, framed red, unstored.
 import { useState } from 'react';
-import { normalizeHex } from '../model/colors.js';
+import { normalizeHex } from '../../model/colors.js';
 import {
   GRADIENT_PRESETS, SOLID_SWATCHES, followColor, gradientCss, initialPickerState, solidValue,
   storableColor, storablePlainColor, writtenGradient,

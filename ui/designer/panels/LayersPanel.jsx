@@ -6,8 +6,8 @@ import {
   Barcode, ChevronDown, ChevronUp, Circle, Image, Layers, Lock, LockOpen, PanelsTopLeft, PenLine, QrCode,
   Square, Table, Trash2, Triangle, Type, User,
 } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import { currentElementsOf } from './designerSelectors.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
+import { currentElementsOf } from '../state/designerSelectors.js';
 import {
   deletedLayer, layerIcon, layerLabel, layerName, movedLayer, steppedLayersHeight,
 } from './layerRows.js';

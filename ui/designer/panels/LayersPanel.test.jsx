@@ -2,7 +2,7 @@
 // size control, each change one history entry on the shown side.
 import { afterEach, describe, expect, test } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../testing/designerHarness.jsx';
 
 let d;
 afterEach(() => d?.unmount());

@@ -8,11 +8,11 @@ import {
 } from 'lucide-react';
 import ColorGradientPicker from './ColorGradientPicker.jsx';
 import TableRowEditor from './TableRowEditor.jsx';
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import { selectedElementOf } from './designerSelectors.js';
-import { tintImage } from './tintImage.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
+import { selectedElementOf } from '../state/designerSelectors.js';
+import { tintImage } from '../operations/tintImage.js';
 import { syncSystemFonts } from './syncSystemFonts.js';
-import { autoSmoothOutline, setPenCornerRounding, straightenOutline } from './penPanelActions.js';
+import { autoSmoothOutline, setPenCornerRounding, straightenOutline } from '../tools/pen/penPanelActions.js';
 import {
   CUSTOM_TAG_PROPOSAL, CUSTOM_TAG_QUESTION, PLACEHOLDER_CHIPS, SHADOW_ROWS, STROKE_PRESETS, addedRow, appendedTag,
   customTag, deletedRow, movedRow, propertySections, rowKey, rowWithField, shadowShown, shadowStepped, shadowTyped,
@@ -20,7 +20,7 @@ import {
 } from './propertyRules.js';
 import {
   createRequestCounter, recolorSelection, removeSelectionBackground, resetSelectionPictures,
-} from './pictureEdits.js';
+} from '../operations/pictureEdits.js';
 import './designerPanels.css';
 
 export const COMPANY_LOGO_KEY = 'plix_user_company_logo';

@@ -2,7 +2,7 @@
 // as one undo step, the table row editor commits on leaving its field.
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../testing/designerHarness.jsx';
 
 let d;
 afterEach(() => { d?.unmount(); vi.restoreAllMocks(); });

@@ -1,6 +1,6 @@
 // What the colour and gradient picker shows and writes. The picker keeps no
 // colour of its own: it reads the owner's value and writes through onChange.
-import { isGradient, normalizeHex, parseGradient } from '../model/colors.js';
+import { isGradient, normalizeHex, parseGradient } from '../../model/colors.js';
 
 export const SOLID_SWATCHES = Object.freeze([
   '#000000', '#ffffff', '#1e3a8a', '#3b82f6', '#06b6d4', '#10b981', '#f59e0b', '#ef4444', '#ec4899', '#8b5cf6', '#475569',

@@ -1,6 +1,6 @@
 // "Sync System Fonts": widens the designer's font list with the fonts the web
 // view reports and those of the system font listing, and caches the result.
-import { shell as platformShell } from '../platform/index.js';
+import { shell as platformShell } from '../../platform/index.js';
 import { FONT_CACHE_KEY, cleanFontListingLine, sortFontNames } from './fontList.js';
 
 export const FONT_LISTING_PROGRAM = 'powershell';

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import { FONT_CACHE_KEY } from './fontList.js';
 import { FONT_LISTING_ARGS, syncSystemFonts } from './syncSystemFonts.js';
 

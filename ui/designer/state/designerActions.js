@@ -3,20 +3,20 @@
 // through `commitDesignChange`, one history entry per operation.
 import { currentElementsOf, primarySelectedIdOf, selectedElementOf } from './designerSelectors.js';
 import { faceKey, BACKGROUND_FIELDS } from './designerDocument.js';
-import { fromDisplayUnit, toDisplayUnit } from './displayUnit.js';
-import { presetDimensions } from './cardSizePresets.js';
-import { toggleOrientation } from './toggleOrientation.js';
+import { fromDisplayUnit, toDisplayUnit } from '../toolbar/displayUnit.js';
+import { presetDimensions } from '../toolbar/cardSizePresets.js';
+import { toggleOrientation } from '../operations/toggleOrientation.js';
 import {
   imageElement, newElement, photoElement, photoShapePreset, signatureElement,
-} from './elementCreation.js';
+} from '../operations/elementCreation.js';
 import {
   copiedElements, deletedSelection, duplicatedElements, pastedElements,
-} from './elementClipboard.js';
-import { alignmentPatch } from './alignElement.js';
-import { mergeLayers } from './mergeLayers.js';
-import { loadImage, removeBackground } from './removeBackground.js';
-import { rotationFromPointer } from './rotationGesture.js';
-import { toEditableShape } from '../model/shapeGeometry.js';
+} from '../operations/elementClipboard.js';
+import { alignmentPatch } from '../operations/alignElement.js';
+import { mergeLayers } from '../operations/mergeLayers.js';
+import { loadImage, removeBackground } from '../operations/removeBackground.js';
+import { rotationFromPointer } from '../canvas/rotationGesture.js';
+import { toEditableShape } from '../../model/shapeGeometry.js';
 
 /** Takes the keyboard focus from a field being typed in, so that its value is finished first. */
 export function releaseTypingFocus(doc = document) {

@@ -2,7 +2,7 @@
 // usable fields), and built back into the design it reports to the root.
 import { cloneDesignData, isPlainObject } from './designData.js';
 import { defaultBackElements, defaultFrontElements } from './starterDesign.js';
-import { DESIGN_UNITS } from '../model/units.js';
+import { DESIGN_UNITS } from '../../model/units.js';
 
 export const SIDES = Object.freeze(['front', 'back']);
 export const ORIENTATIONS = Object.freeze(['portrait', 'landscape']);

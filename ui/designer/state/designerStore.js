@@ -36,7 +36,7 @@ import { createToolManager } from './toolManager.js';
 import { createDesignerActions } from './designerActions.js';
 import { makeSnapshot } from './designHistory.js';
 import { initialDocument, reportedDesign } from './designerDocument.js';
-import { initialFontList } from './fontList.js';
+import { initialFontList } from '../panels/fontList.js';
 
 export {
   currentElementsOf, currentFaceOf, primarySelectedIdOf, selectedElementOf,

@@ -1,6 +1,6 @@
 // The store's view manager: zoom, panning and the menus' screen positions.
 // None of these is part of the design; they make no history entry.
-import { clampZoom, zoomIn, zoomOut } from './zoomSteps.js';
+import { clampZoom, zoomIn, zoomOut } from '../canvas/zoomSteps.js';
 
 export function createViewManager(store) {
   return {

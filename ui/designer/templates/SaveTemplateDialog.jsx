@@ -3,9 +3,9 @@
 // dialog and is emptied only by a successful save.
 import { useEffect, useMemo, useRef } from 'react';
 import { Sparkles } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import { downloadTemplateJson, saveTemplate } from './templateStorage.js';
-import { readStoredTemplates } from '../shell/storedTemplateList.js';
+import { readStoredTemplates } from '../../shell/storedTemplateList.js';
 
 export const REFOCUS_DELAY_MS = 150;
 

@@ -3,9 +3,9 @@ import {
   afterEach, beforeEach, describe, expect, test, vi,
 } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner, START_TIME } from './testing/designerHarness.jsx';
-import { STORED_TEMPLATES_KEY } from '../shell/storedTemplateList.js';
-import { SERVER_BASE_KEY } from '../shell/serverSettings.js';
+import { mountDesigner, START_TIME } from '../testing/designerHarness.jsx';
+import { STORED_TEMPLATES_KEY } from '../../shell/storedTemplateList.js';
+import { SERVER_BASE_KEY } from '../../shell/serverSettings.js';
 
 let d;
 let alerts;

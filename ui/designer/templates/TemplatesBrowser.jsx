@@ -3,11 +3,11 @@
 // store's default templates, each loadable; saved ones can be deleted.
 import { useRef } from 'react';
 import { X } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import {
   deleteBrowserTemplate, importTemplateFile, loadTemplateIntoDesigner,
 } from './templateStorage.js';
-import { DEFAULT_SERVER_BASE, readSetting, SERVER_BASE_KEY } from '../shell/serverSettings.js';
+import { DEFAULT_SERVER_BASE, readSetting, SERVER_BASE_KEY } from '../../shell/serverSettings.js';
 
 export const browserSyncedMessage = (count) => `☁️ Synced ${count} server templates!`;
 

@@ -1,7 +1,7 @@
 // The four built-in cards of the toolbar's "Cards:" group. They are constants:
 // a load copies them into the designer, so editing never reaches them and
 // applying a card twice gives the same design.
-import { askYesNo } from '../shell/askYesNo.js';
+import { askYesNo } from '../../shell/askYesNo.js';
 import { loadTemplateIntoDesigner } from './templateStorage.js';
 
 function deepFreeze(value) {

@@ -1,10 +1,10 @@
 import {
   afterEach, beforeEach, describe, expect, it, vi,
 } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { createDesignerStore } from './designerStore.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
+import { createDesignerStore } from '../state/designerStore.js';
 import { applyBuiltinTemplate, BUILTIN_CARD_NAMES, builtinCardTemplates } from './builtinCards.js';
-import tables from './testing/builtinCardTables.json';
+import tables from '../testing/builtinCardTables.json';
 
 beforeEach(() => {
   vi.spyOn(window, 'alert').mockImplementation(() => {});

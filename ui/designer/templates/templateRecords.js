@@ -1,12 +1,12 @@
 // The rules of the designer's templates that need no storage: how a saved
 // template is written, how names become file names and keys, and what a
 // loaded template's face becomes.
-import { designFileObject } from '../model/designDocument.js';
-import { cloneDesignData, isPlainObject } from './designData.js';
-import { backgroundWithDefaults, usableElements } from './designerDocument.js';
-import { templateMatchKey } from '../shell/templateNames.js';
+import { designFileObject } from '../../model/designDocument.js';
+import { cloneDesignData, isPlainObject } from '../state/designData.js';
+import { backgroundWithDefaults, usableElements } from '../state/designerDocument.js';
+import { templateMatchKey } from '../../shell/templateNames.js';
 
-export { safeTemplateFileName } from '../shell/templateNames.js';
+export { safeTemplateFileName } from '../../shell/templateNames.js';
 
 /** The key by which the scan pairs files with stored entries: trimmed, lower case, a-z and 0-9 only. */
 export const templateNameKey = templateMatchKey;

@@ -5,20 +5,20 @@
 import {
   createFolderFacts, markWrittenToFolders, noteFileOnDisk, pruneStoredTemplates, readStoredTemplates,
   writeStoredTemplates,
-} from '../shell/storedTemplateList.js';
-import { askYesNo } from '../shell/askYesNo.js';
-import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
-import { parseDesignFile } from '../model/designDocument.js';
-import { fs, hasHost, invokeHost } from '../platform/index.js';
-import { isPlainObject } from './designData.js';
-import { faceKey, historyIndexKey, historyKey, usableDimensions, usableOrientation, usableUnit } from './designerDocument.js';
-import { makeSnapshot } from './designHistory.js';
+} from '../../shell/storedTemplateList.js';
+import { askYesNo } from '../../shell/askYesNo.js';
+import { isSafePathPart, workingFolder, WORKING_SUBFOLDERS } from '../../model/workingFolder.js';
+import { parseDesignFile } from '../../model/designDocument.js';
+import { fs, hasHost, invokeHost } from '../../platform/index.js';
+import { isPlainObject } from '../state/designData.js';
+import { faceKey, historyIndexKey, historyKey, usableDimensions, usableOrientation, usableUnit } from '../state/designerDocument.js';
+import { makeSnapshot } from '../state/designHistory.js';
 import {
   importedEntryFileName, importedTemplateName, isTemplateFileName, isTemplateObject, safeTemplateFileName,
   savedEntryFileName, templateDownloadFileName, templateFaceForLoad, templateFileText, templateNameKey,
   templateRecord, templateSaveName,
 } from './templateRecords.js';
-import { offerDownload } from './offerDownload.js';
+import { offerDownload } from '../export/offerDownload.js';
 
 export const TEMPLATE_FOLDERS = Object.freeze([WORKING_SUBFOLDERS.templates, WORKING_SUBFOLDERS.designs]);
 export const INVALID_TEMPLATE_FORMAT = 'Invalid template format';

@@ -1,9 +1,9 @@
 import {
   afterEach, beforeEach, describe, expect, it, vi,
 } from 'vitest';
-import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { STORED_TEMPLATES_KEY } from '../shell/storedTemplateList.js';
-import { createDesignerStore } from './designerStore.js';
+import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
+import { STORED_TEMPLATES_KEY } from '../../shell/storedTemplateList.js';
+import { createDesignerStore } from '../state/designerStore.js';
 import {
   deleteBrowserTemplate, importTemplateFile, loadTemplateIntoDesigner, saveTemplate, scanDesignerTemplates,
 } from './templateStorage.js';

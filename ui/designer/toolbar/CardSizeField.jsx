@@ -1,7 +1,7 @@
 // One card size field ("W:" or "H:") with its "-" and "+" buttons. It writes the
 // card's size directly, without a history entry.
 import { useState } from 'react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import { toDisplayUnit } from './displayUnit.js';
 import { steppedCardSize, typedCardSize } from './sizeField.js';
 

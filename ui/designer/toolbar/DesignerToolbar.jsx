@@ -4,14 +4,14 @@ import {
   Clipboard, Copy, Folder, FolderOpen, Image as ImageIcon, Layers, Lock, LockOpen, PanelsTopLeft, Redo, RefreshCw,
   Save, Trash2, Undo,
 } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import { selectedElementOf } from './designerSelectors.js';
-import { historyIndexKey, historyKey } from './designerDocument.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
+import { selectedElementOf } from '../state/designerSelectors.js';
+import { historyIndexKey, historyKey } from '../state/designerDocument.js';
 import { cardSizePresets, isPresetActive, presetLabel } from './cardSizePresets.js';
-import { DESIGN_UNITS } from '../model/units.js';
+import { DESIGN_UNITS } from '../../model/units.js';
 import CardSizeField from './CardSizeField.jsx';
-import { scanDesignerTemplates } from './templateStorage.js';
-import { applyBuiltinTemplate, BUILTIN_CARD_NAMES } from './builtinCards.js';
+import { scanDesignerTemplates } from '../templates/templateStorage.js';
+import { applyBuiltinTemplate, BUILTIN_CARD_NAMES } from '../templates/builtinCards.js';
 
 export const SYNC_NONE_MESSAGE = 'Cloud template sync service running!';
 export const TEMPLATE_FOLDER_MESSAGE = 'Managing folders is currently handled by the browser local storage.';

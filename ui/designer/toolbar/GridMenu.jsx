@@ -1,8 +1,8 @@
 // The grid menu: grid lines, snapping, cell size, style and colour.
 import { Grid3x3, X } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import PopupBackdrop from './PopupBackdrop.jsx';
-import { GRID_COLORS, GRID_SIZES } from './toolManager.js';
+import { GRID_COLORS, GRID_SIZES } from '../state/toolManager.js';
 
 const STYLES = [['lines', 'Lines #'], ['dots', 'Dots ::'], ['cross', 'Cross +']];
 const label = { fontSize: 10, color: '#94a3b8', textTransform: 'uppercase', fontWeight: 700 };

@@ -2,9 +2,9 @@
 import {
   Barcode, Eraser, Grid3x3, Image as ImageIcon, MousePointer2, PenLine, QrCode, Shapes, Smartphone, Table, Type, User,
 } from 'lucide-react';
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import { placeMenuBeside } from './placeMenuBeside.js';
-import { enterPenTool } from './penEntry.js';
+import { enterPenTool } from '../tools/pen/penEntry.js';
 
 const SHAPE_MENU_HEIGHT = 310;
 const ERASER_MENU_HEIGHT = 180;

@@ -1,5 +1,5 @@
 // The shape pick-list and the photo-shape pick-list, opened from the toolbox.
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../state/designerContext.js';
 import PopupBackdrop from './PopupBackdrop.jsx';
 import { SHAPE_LIST } from './shapeList.jsx';
 

@@ -1,6 +1,6 @@
 // The display unit of the size fields: sizes are stored in design pixels and
 // shown in the chosen unit.
-import { UNIT_FACTORS, unitFactor } from '../model/units.js';
+import { UNIT_FACTORS, unitFactor } from '../../model/units.js';
 
 export const unitFactors = UNIT_FACTORS;
 

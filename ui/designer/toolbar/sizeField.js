@@ -1,6 +1,6 @@
 // The card size fields: what a typed number or a step button stores.
 import { fromDisplayUnit } from './displayUnit.js';
-import { unitFactor } from '../model/units.js';
+import { unitFactor } from '../../model/units.js';
 
 export const MIN_CARD_SIDE = 1;
 

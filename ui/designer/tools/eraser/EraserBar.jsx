@@ -1,7 +1,7 @@
 // The eraser's bar at the workspace's top left while the eraser is chosen:
 // brush size, shape and edge, the Shift hint and quick sizes. A press on it
 // starts no stroke.
-import { useDesigner, useDesignerStore } from './designerContext.js';
+import { useDesigner, useDesignerStore } from '../../state/designerContext.js';
 import { ERASER_MAX_SIZE, ERASER_MIN_SIZE, ERASER_QUICK_SIZES, clampEraserSize } from './eraserSettings.js';
 
 const button = (active) => ({

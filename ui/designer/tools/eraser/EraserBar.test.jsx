@@ -1,7 +1,7 @@
 // The eraser's bar, menu and outline driven through the designer.
 import { afterEach, describe, expect, test } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../../testing/designerHarness.jsx';
 
 let d;
 afterEach(() => d?.unmount());

@@ -1,7 +1,7 @@
 // The eraser's menu beside its toolbox item (right-click): brush size, shape
 // and erase mode.
-import { useDesigner, useDesignerStore } from './designerContext.js';
-import PopupBackdrop from './PopupBackdrop.jsx';
+import { useDesigner, useDesignerStore } from '../../state/designerContext.js';
+import PopupBackdrop from '../../toolbar/PopupBackdrop.jsx';
 import { ERASER_MAX_SIZE, ERASER_MIN_SIZE, clampEraserSize } from './eraserSettings.js';
 
 const label = { fontSize: 10, color: '#94a3b8', textTransform: 'uppercase', fontWeight: 700 };

@@ -1,6 +1,6 @@
 // The eraser's outline in place of the hidden system cursor: the brush's size
 // and shape at the pointer, in design pixels.
-import { useDesigner } from './designerContext.js';
+import { useDesigner } from '../../state/designerContext.js';
 
 export default function EraserOutline() {
   const cursor = useDesigner((s) => s.eraserCursor);

@@ -6,14 +6,14 @@
 // element (text, QR code, barcode, table, placeholders, gradients, outlines)
 // is its view copied into a small capture document of its own and captured
 // there, so the erased picture holds its wrapping, modules and fills exactly.
-import { captureNodeToCanvas } from '../model/captureNodeToPng.js';
-import { createCaptureDocument, imagesSettled } from '../model/captureDocument.js';
-import { faceBackground } from '../model/cardBackground.js';
+import { captureNodeToCanvas } from '../../../model/captureNodeToPng.js';
+import { createCaptureDocument, imagesSettled } from '../../../model/captureDocument.js';
+import { faceBackground } from '../../../model/cardBackground.js';
 import {
   isImagePlaceholder, isSignaturePicture, numberOrDefault, shapeStyle,
-} from '../model/cardElement.js';
-import { isGradient } from '../model/colors.js';
-import { curvedPolygonPath, roundedPolygonPath } from '../model/shapeGeometry.js';
+} from '../../../model/cardElement.js';
+import { isGradient } from '../../../model/colors.js';
+import { curvedPolygonPath, roundedPolygonPath } from '../../../model/shapeGeometry.js';
 import { backgroundPlacement } from './eraserPath.js';
 
 export const SOFT_EDGE_STOPS = Object.freeze([[0, 'rgba(0,0,0,1)'], [0.65, 'rgba(0,0,0,0.85)'], [1, 'rgba(0,0,0,0)']]);

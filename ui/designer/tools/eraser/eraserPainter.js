@@ -3,7 +3,7 @@
 // that canvas on the card in place of the element's view while the stroke runs
 // (so a move costs one stamp, not a PNG), encodes each picture once at the end
 // and takes the canvases away once the card shows the stored pictures.
-import { faceBackground } from '../model/cardBackground.js';
+import { faceBackground } from '../../../model/cardBackground.js';
 import {
   makeCanvas, rasterizeBackground, rasterizeElement, stampBrush,
 } from './eraserCanvas.js';

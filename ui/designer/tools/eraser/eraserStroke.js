@@ -13,10 +13,10 @@
 // Pictures load while the stroke goes on: stamps wait with their canvas until
 // it holds its whole picture, so none is lost. A picture that cannot be drawn
 // keeps its element (or background) as it was.
-import { designPoint } from './designPoint.js';
+import { designPoint } from '../../canvas/designPoint.js';
 import { eraserAxisLock } from './eraserAxisLock.js';
-import { faceKey } from './designerDocument.js';
-import { gestureStateOf } from './gestureState.js';
+import { faceKey } from '../../state/designerDocument.js';
+import { gestureStateOf } from '../../state/gestureState.js';
 import {
   cardStampPoints, elementStampPoints, erasedBackground, erasedElement,
 } from './eraserPath.js';

@@ -2,7 +2,7 @@
 // in-memory painter whose pictures name the stamps they took.
 import { afterEach, describe, expect, test } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../../testing/designerHarness.jsx';
 import { setEraserPainter } from './eraserStroke.js';
 
 let d;

@@ -1,8 +1,8 @@
 // The pen tool's outline and handles over a selected editable shape, inside the
 // element's box so that they turn and mirror with it. Handles measure 12 design
 // pixels, so they grow and shrink with the zoom.
-import { curvedPolygonPath, roundedPolygonPath } from '../model/shapeGeometry.js';
-import { useDesignerStore } from './designerContext.js';
+import { curvedPolygonPath, roundedPolygonPath } from '../../../model/shapeGeometry.js';
+import { useDesignerStore } from '../../state/designerContext.js';
 import { edgeControl } from './penOutline.js';
 import { insertPenNodeAt, removePenNode } from './penNodeActions.js';
 

@@ -2,7 +2,7 @@
 // dragging and deleting nodes on the overlay.
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
-import { mountDesigner } from './testing/designerHarness.jsx';
+import { mountDesigner } from '../../testing/designerHarness.jsx';
 
 const square = {
   id: 'sq', type: 'custom_shape', x: 100, y: 100, width: 100, height: 50, color: '#00aa00',

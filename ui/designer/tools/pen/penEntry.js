@@ -1,7 +1,7 @@
 // Entering the pen tool: a single selected element without an outline is made
 // editable; with nothing selected a new free shape is created.
-import { toEditableShape } from '../model/shapeGeometry.js';
-import { currentElementsOf } from './designerSelectors.js';
+import { toEditableShape } from '../../../model/shapeGeometry.js';
+import { currentElementsOf } from '../../state/designerSelectors.js';
 
 export function enterPenTool(store) {
   const state = store.getState();

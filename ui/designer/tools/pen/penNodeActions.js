@@ -1,8 +1,8 @@
 // The pen overlay's presses on the store: a node inserted where the outline was
 // pressed, a node deleted by a double-click. Each is one history entry.
-import { currentElementsOf } from './designerSelectors.js';
-import { designPoint } from './designPoint.js';
-import { elementLocalPoint } from './elementLocalPoint.js';
+import { currentElementsOf } from '../../state/designerSelectors.js';
+import { designPoint } from '../../canvas/designPoint.js';
+import { elementLocalPoint } from '../../canvas/elementLocalPoint.js';
 import { MIN_NODES_MESSAGE, addPenNode, deletePenNode } from './penOutline.js';
 
 const latest = (store, id) => currentElementsOf(store.getState()).find((e) => e.id === id);

@@ -1,7 +1,7 @@
 // Editing a pen outline: nodes (`points`) joined by quadratic edges whose
 // controls are `curves`, all in percent of the element's box. Each operation
 // takes the element and gives the new fields; the caller commits them.
-import { autoCurveControls } from '../model/shapeGeometry.js';
+import { autoCurveControls } from '../../../model/shapeGeometry.js';
 
 export const MIN_PEN_NODES = 3;
 export const PEN_DRAG_LIMIT = 500;

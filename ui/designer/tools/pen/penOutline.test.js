@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { curvedPolygonPath, toEditableShape } from '../model/shapeGeometry.js';
-import { elementLocalPoint } from './elementLocalPoint.js';
+import { curvedPolygonPath, toEditableShape } from '../../../model/shapeGeometry.js';
+import { elementLocalPoint } from '../../canvas/elementLocalPoint.js';
 import {
   addPenNode, autoSmoothPatch, cornerRoundingPatch, deletePenNode, dragPenHandle, straightenPatch,
 } from './penOutline.js';

@@ -1,6 +1,6 @@
 // The pen outline operations the properties panel offers for the selected
 // element: corner rounding, "Auto-Smooth" and "Straighten", each one history entry.
-import { currentElementsOf } from './designerSelectors.js';
+import { currentElementsOf } from '../../state/designerSelectors.js';
 import { autoSmoothPatch, cornerRoundingPatch, straightenPatch } from './penOutline.js';
 
 function withElement(store, id, makePatch) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { createDesignerStore } from './designerStore.js';
+import { createDesignerStore } from '../../state/designerStore.js';
 import { autoSmoothOutline, setPenCornerRounding, straightenOutline } from './penPanelActions.js';
-import { tintImage } from './tintImage.js';
+import { tintImage } from '../../operations/tintImage.js';
 
 const outline = {
   id: 'o', type: 'custom_shape', x: 10, y: 10, width: 100, height: 100, color: '#3b82f6', cornerRadius: 12,
