@@ -38,7 +38,8 @@ target_link_libraries(plix_embedded_ui PUBLIC plix_config)
 # Portable: plug-in registry, call bridge, task runtime, application builder.
 add_library(plix_shell STATIC
   ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
-  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
+  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp
+  ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp)
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
