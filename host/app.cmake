@@ -127,13 +127,14 @@ target_include_directories(host_print_folder_bench PRIVATE ${PLIX_HOST_DIR}/test
 target_link_libraries(host_print_folder_bench PRIVATE nlohmann_json::nlohmann_json X11)
 target_compile_definitions(host_print_folder_bench PRIVATE PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
 
-# A bounded random driver over the bridge's message reader and the file-system scope's path
-# matcher, built with AddressSanitizer and UndefinedBehaviorSanitizer; it runs 20 s per target.
+# A bounded random driver over the bridge's message reader, the file-system scope's path
+# matcher and the transfer address's request handler, built with AddressSanitizer and UndefinedBehaviorSanitizer; it runs 20 s per target.
 set(PLIX_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_executable(plix_fuzz ${PLIX_HOST_DIR}/src/fuzz_test.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp
   ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp
   ${PLIX_HOST_DIR}/src/acl/path_match.cpp ${PLIX_HOST_DIR}/src/acl/fs_scope.cpp
-  ${PLIX_HOST_DIR}/src/acl/known_folders.cpp)
+  ${PLIX_HOST_DIR}/src/acl/known_folders.cpp ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp
+  ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
 target_include_directories(plix_fuzz PRIVATE ${PLIX_HOST_DIR}/src)
 target_compile_options(plix_fuzz PRIVATE ${PLIX_SANITIZE})
 target_link_options(plix_fuzz PRIVATE ${PLIX_SANITIZE})
