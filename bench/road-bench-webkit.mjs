@@ -66,7 +66,7 @@ async function prepareHome(home) {
   }
   fs.writeFileSync(path.join(inbox, 'photos', `${roll(damaged)}.jpg`), Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.alloc(300, 0x5a)]));
 
-  const { builtinCardTemplates } = await import(pathToFileURL(path.join(uiDir, 'designer', 'builtinCards.js')));
+  const { builtinCardTemplates } = await import(pathToFileURL(path.join(uiDir, 'designer', 'templates', 'builtinCards.js')));
   const templates = path.join(documents, 'PLIX CARDWRIGHT', 'Templates');
   fs.mkdirSync(templates, { recursive: true });
   const template = { ...structuredClone(builtinCardTemplates.school), name: 'Class 7-B Card', timestamp: new Date().toISOString() };

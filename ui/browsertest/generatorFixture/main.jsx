@@ -6,8 +6,8 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import jsQR from 'jsqr';
 import { installFakePlatform } from '../../platform/testing.js';
-import BulkGenerator from '../../bulk/BulkGenerator.jsx';
-import { createOffscreenCardBuilder } from '../../bulk/buildOffscreenCard.jsx';
+import BulkGenerator from '../../bulk/generate/BulkGenerator.jsx';
+import { createOffscreenCardBuilder } from '../../bulk/generate/buildOffscreenCard.jsx';
 import '../../index.css';
 
 /** A test photo: left quarter red, middle half green, right quarter blue. */
