@@ -46,7 +46,7 @@ target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp
   ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_dialogs.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher.cpp
   ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads.cpp)
-target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKITGTK)
+target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE plix_acl PkgConfig::WEBKITGTK)
 
 add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)
 target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
@@ -75,8 +75,8 @@ add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
   ${PLIX_HOST_DIR}/src/host_plugins_test.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table_test.cpp
   ${PLIX_HOST_DIR}/src/scope_race_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/page_memory_test.cpp
-  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp)
-target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG GTest::gtest_main)
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print_test.cpp)
+target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG PkgConfig::WEBKITGTK GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
   PLIX_SCOPE_CASES="${PLIX_HOST_DIR}/../ui/platform/scopeCases.json"
