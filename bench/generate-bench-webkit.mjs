@@ -24,7 +24,9 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import {
+  startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure, cpuMs, cpuByName, memoryByName,
+} from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -66,65 +68,6 @@ function buildHost() {
   execFileSync('cmake', ['-S', path.join(root, 'host'), '-B', hostBuild, '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
   execFileSync('cmake', ['--build', hostBuild, '-j', String(Math.min(4, os.availableParallelism())), '--target', 'plix-cardwright'], { stdio: ['ignore', 'ignore', 'inherit'] });
   return path.join(hostBuild, 'plix-cardwright');
-}
-
-// CPU time (user + system) of the program's processes, ms: on a busy machine the wall time of a
-// run says more about the other programs than about this one.
-function cpuMs(pids) {
-  const tick = 1000 / 100; // USER_HZ
-  return pids.reduce((sum, pid) => {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      return sum + (Number(fields[11]) + Number(fields[12])) * tick;
-    } catch {
-      return sum;
-    }
-  }, 0);
-}
-
-// The same by process name (the host, its web process, its network process): where the work
-// of a side is done.
-function cpuByName(pids) {
-  const out = {};
-  for (const pid of pids) {
-    let name;
-    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
-    out[name] = (out[name] ?? 0) + cpuMs([pid]);
-    // The web process's main thread runs the page's script, layout and the capture: when its
-    // time per side nears the wall time per side, the page's thread is what limits the run.
-    if (name.startsWith('WebKitWebProces')) out['page thread'] = (out['page thread'] ?? 0) + cpuMs([`${pid}/task/${pid}`]);
-  }
-  return out;
-}
-
-// A process's anonymous memory (its heaps, kiB) and the memory it shares with its web-view
-// processes (Pss_Shmem): unlike PSS and RSS, not moved by other programs on the machine that
-// map the same libraries.
-function rollupKib(pid, field) {
-  try {
-    const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
-}
-
-// Memory by process name: which of the program's processes holds it.
-function memoryByName(pids) {
-  const out = {};
-  for (const pid of pids) {
-    let name;
-    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
-    const short = name.startsWith('WebKitWebProces') ? 'web' : name.startsWith('WebKitNetwork') ? 'network' : name.startsWith('plix') ? 'host' : name;
-    const one = out[short] ?? { pss: 0, rss: 0, anon: 0, shmem: 0 };
-    one.pss += pssKib(pid);
-    one.rss += statusKib(pid, 'VmRSS');
-    one.anon += rollupKib(pid, 'Anonymous');
-    one.shmem += rollupKib(pid, 'Pss_Shmem');
-    out[short] = one;
-  }
-  return out;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
