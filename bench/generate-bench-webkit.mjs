@@ -1,13 +1,17 @@
 // Bulk generation benchmark in the desktop program's own web view (WebKitGTK): runs the
 // generator's own loop (generateCards with the off-screen card builder, writing through the
-// program's file system) over generated records, front and back: texts, a 1200 × 1600 photo of
-// its own per record, a QR code and a barcode. Prints per run the sides per second, the median
-// ms per side and the peak memory of the program with its web-view processes.
+// program's file system) over generated records, front and back, with a 1200 × 1600 photo of
+// its own per record. The card is the built-in "School ID" (a framed photo with rounded corners
+// and an outline, a details table, header and footer; a barcode, an address and instructions on
+// the back), saved as a template, chosen in the generator and mapped by the page itself, as a
+// school's road has it. Prints per run the sides per second, the median ms per side and the peak
+// memory of the program with its web-view processes.
 //
 //   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
 //
-// GENERATE_BENCH_SWITCHES (comma-separated) leaves parts of the work out, to find where memory
-// or time goes: "no-photos" (records without a photo), "small-photos" (120 × 160), "writes-only" (only the cards' writes, no card built), "front" (Front Only), "hide-log" (the
+// GENERATE_BENCH_SWITCHES (comma-separated) changes the case or leaves parts of the work out, to
+// find where memory or time goes: "light" (the lighter card of earlier figures: texts, a plain
+// photo, a QR code and a barcode, 350 × 500), "no-photos" (records without a photo), "small-photos" (120 × 160), "writes-only" (only the cards' writes, no card built), "front" (Front Only), "hide-log" (the
 // log panel not laid out: display none). Each tenth's line shows the memory by process and
 // the page's element count.
 //
@@ -159,7 +163,8 @@ try {
       if (message.type === 'ready') {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
         console.log(`WebKitGTK in the program's web view (${version}), application page${message.dashboard ? ' showing its dashboard' : ' (no dashboard seen within 20 s)'}; `
-          + `runs of ${sizes.join(', ')} records, ${switches.includes('front') ? 'front only' : 'front and back'}, cards of 700 × 1000 pixels`
+          + `runs of ${sizes.join(', ')} records, ${switches.includes('front') ? 'front only' : 'front and back'}, `
+          + `${switches.includes('light') ? 'the light card, 700 × 1000 pixels' : 'the built-in "School ID", 648 × 1008 pixels'}`
           + `${switches.length > 0 ? `; switches: ${switches.join(', ')}` : ''}`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };
