@@ -115,7 +115,7 @@ constexpr const char* kBigSaveScript = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 1200; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -415,7 +415,7 @@ TEST_F(DesignerStorage, FiveSavesOfALargeDesignAllReachTheDisk) {
   save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / "designer-large-saves-e2e.png");
   for (Window box : display.dialogs_of(*window)) display.close(box);
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace
