@@ -16,7 +16,8 @@ if(NOT EXISTS "${PLIX_UI_DIST}/index.html")
 endif()
 
 add_executable(embed_files ${PLIX_HOST_DIR}/tools/embed_files.cpp)
-target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI)
+find_package(ZLIB REQUIRED)
+target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI ZLIB::ZLIB)
 
 file(GLOB_RECURSE PLIX_UI_FILES CONFIGURE_DEPENDS "${PLIX_UI_DIST}/*")
 set(PLIX_EMBEDDED_UI "${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_ui.cpp")
@@ -38,7 +39,9 @@ target_link_libraries(plix_embedded_ui PUBLIC plix_config)
 # Portable: plug-in registry, call bridge, task runtime, application builder.
 add_library(plix_shell STATIC
   ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
-  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
+  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp
+  ${PLIX_HOST_DIR}/src/shell/app_server.cpp ${PLIX_HOST_DIR}/src/shell/page_policy.cpp
+  ${PLIX_HOST_DIR}/src/shell/posted_call.cpp)
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.

@@ -11,40 +11,27 @@
 #include <vector>
 
 #include "shell/app.hpp"
-#include "shell/backend/gtk/bridge_script.hpp"
 #include "shell/backend/gtk/gtk_print.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/backend/gtk/page_memory.hpp"
 #include "shell/backend/gtk/realtime_threads.hpp"
+#include "shell/app_origin.hpp"
+#include "shell/app_server.hpp"
 #include "shell/bridge.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/dialog_choices.hpp"
+#include "shell/page_policy.hpp"
 #include "shell/transfer_table.hpp"
 
 namespace plix::shell {
 namespace {
 
 constexpr const char* kScheme = "plix";
-constexpr const char* kAppOrigin = "plix://localhost";
 constexpr const char* kMessageHandler = "plix";
 // Automation on request only: a test or benchmark names a script to run in the page, whose
 // reports reach the standard output through this handler.
 constexpr const char* kAutomationScriptVariable = "PLIX_AUTOMATION_SCRIPT";
 constexpr const char* kAutomationHandler = "plixAutomation";
-
-bool starts_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// Addresses the window may show: the application's own content and what it makes itself.
-bool stays_in_app(std::string_view uri) {
-  return origin_of(uri) == kAppOrigin || starts_with(uri, "about:") || starts_with(uri, "data:") ||
-         starts_with(uri, std::string("blob:") + kAppOrigin + "/");
-}
-
-// Addresses handed to the system's default handler when the user follows them.
-bool is_external(std::string_view uri) {
-  return starts_with(uri, "http://") || starts_with(uri, "https://") ||
-         starts_with(uri, "mailto:") || starts_with(uri, "tel:");
-}
 
 // Where a page answer goes: a WebKit reply object, answered on the main thread.
 struct ReplyTarget {
@@ -115,7 +102,7 @@ struct App::State {
   config::AppContext context;
   PluginRegistry plugins;
   std::unique_ptr<Bridge> bridge;
-  std::shared_ptr<TransferTable> transfers;
+  std::unique_ptr<AppServer> server;
   WebKitWebContext* web = nullptr;
   WebKitUserContentManager* content = nullptr;
   GtkWidget* window = nullptr;
@@ -137,44 +124,30 @@ struct App::State {
 
 namespace {
 
-// Where the page sends the bytes of a promised transfer: <origin>/__transfer/<token>.
-constexpr std::string_view kTransferPath = "/__transfer/";
-
-// The application's pages run only the application's own scripts, embed no plug-in content,
-// and frame only the application's own documents (and the blank frames that printing and the
-// card capture write into, which run no script): a frame's script could otherwise reach the
-// bridge of the page around it.
-void add_page_policy(SoupMessageHeaders* headers, std::string_view content_type) {
-  if (!content_type.starts_with("text/html")) return;
-  soup_message_headers_replace(headers, "Content-Security-Policy",
-                               "script-src 'self' 'unsafe-eval' 'wasm-unsafe-eval'; object-src 'none'; "
-                               "frame-src 'self'; child-src 'self'; worker-src 'self' blob:");
-}
-
-// Answers a request with a status and a body: the file bytes, the error text.
-void finish_request(WebKitURISchemeRequest* request, guint status, const char* reason,
-                    std::string body, const char* content_type) {
-  auto* body_owner = new std::string(std::move(body));
+// Answers a request with the shared server's response: status, headers and body.
+void finish_request(WebKitURISchemeRequest* request, PageResponse answer) {
+  auto* body_owner = new std::string(std::move(answer.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body_owner->data(), body_owner->size(),
       [](gpointer owner) { delete static_cast<std::string*>(owner); }, body_owner);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_content_type(response, content_type);
+  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
   // The page's own fetches read the type from the headers.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_replace(headers, "Content-Type", content_type);
-  add_page_policy(headers, content_type);
+  soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
+  for (const auto& [name, value] : answer.headers) {
+    soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
+                                        answer.reason.c_str());
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
   g_bytes_unref(bytes);
 }
-
-constexpr const char* kPlainText = "text/plain; charset=utf-8";
 
 struct PendingTransferAnswer {
   WebKitURISchemeRequest* request;
@@ -184,12 +157,7 @@ struct PendingTransferAnswer {
 
 gboolean deliver_transfer_answer(gpointer data) {
   auto* answer = static_cast<PendingTransferAnswer*>(data);
-  if (answer->ok) {
-    finish_request(answer->request, 200, "OK", std::move(answer->text), "application/json");
-  } else {
-    finish_request(answer->request, 422, "Unprocessable Content", std::move(answer->text),
-                   kPlainText);
-  }
+  finish_request(answer->request, AppServer::transfer_answer(answer->ok, std::move(answer->text)));
   g_object_unref(answer->request);
   delete answer;
   return G_SOURCE_REMOVE;
@@ -221,80 +189,56 @@ std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
-// The bytes of a promised transfer. Only the application's own page in its own web view may
-// send them (POST) or read them (GET, for a transfer that answers bytes), and only under a
-// live token, which this spends; every other request gets 404 and reaches nothing. Each
-// request is answered exactly once: 200 with the JSON of the result or with the bytes read,
-// or an error status with the error text.
-void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view path) {
+// The bytes of a promised transfer, sent (POST) or read (GET) by the application's own page in
+// its own web view under a live token (the shared server's checks). Each request is answered
+// exactly once.
+void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view uri,
+                      std::string_view path) {
   const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
-  const char* named = webkit_uri_scheme_request_get_http_method(request);
-  const std::string_view method = named ? named : "";
-  const bool reads = method == "GET";
-  std::optional<Transfer> transfer;
-  // A request that names its sender must name the application's own origin.
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* sender = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  if (state.transfers && webkit_uri_scheme_request_get_web_view(request) == state.view &&
-      origin_of(page ? page : "") == kAppOrigin &&
-      (!sender || sender == std::string_view(kAppOrigin)) && (reads || method == "POST")) {
-    transfer = state.transfers->take(path.substr(kTransferPath.size()));
-    // Spent either way: a token is good for one request, of the one kind it was promised for.
-    if (transfer && transfer->bytes.has_value() != reads) transfer.reset();
-  }
-  if (!transfer) {
-    finish_request(request, 404, "Not Found", "not found", kPlainText);
+  PageRequest asked{uri, path, method ? method : "",
+                    sender ? std::optional<std::string_view>(sender) : std::nullopt,
+                    page ? page : "", webkit_uri_scheme_request_get_web_view(request) == state.view};
+  auto answer = state.server->transfer(asked);
+  if (auto* response = std::get_if<PageResponse>(&answer)) {
+    finish_request(request, std::move(*response));
     return;
   }
-  if (reads) {
-    finish_request(request, 200, "OK", std::move(*transfer->bytes), "application/octet-stream");
-    return;
-  }
+  Transfer transfer = std::move(std::get<BodyIntake>(answer).transfer);
   auto body = request_body(request);
   if (!body) {
-    finish_request(request, 413, "Content Too Large",
-                   transfer->operation + ": the bytes are more than the bridge's limit of " +
-                       std::to_string(kMaxMessageBytes) + " bytes",
-                   kPlainText);
+    finish_request(request, AppServer::body_too_large(transfer));
     return;
   }
   auto* held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
-  transfer->receive(std::move(*body), Reply([held](bool ok, std::string text) {
-                      // Answers may come from worker threads; WebKit objects are touched on the
-                      // main thread only.
-                      g_main_context_invoke(nullptr, deliver_transfer_answer,
-                                            new PendingTransferAnswer{held, ok, std::move(text)});
-                    }));
+  transfer.receive(std::move(*body), Reply([held](bool ok, std::string text) {
+                     // Answers may come from worker threads; WebKit objects are touched on the
+                     // main thread only.
+                     g_main_context_invoke(nullptr, deliver_transfer_answer,
+                                           new PendingTransferAnswer{held, ok, std::move(text)});
+                   }));
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* state = static_cast<App::State*>(data);
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   std::string_view path = webkit_uri_scheme_request_get_path(request);
-  if (path.starts_with(kTransferPath)) {
+  if (AppServer::is_transfer(path)) {
     // Never the embedded files' fallback page: this address is the transfers' alone.
-    if (origin_of(uri) == kAppOrigin) {
-      receive_transfer(request, *state, path);
-    } else {
-      finish_request(request, 404, "Not Found", "not found", kPlainText);
-    }
+    receive_transfer(request, *state, uri, path);
     return;
   }
-  auto file = origin_of(uri) == kAppOrigin
-                  ? state->context.files->serve(webkit_uri_scheme_request_get_path(request))
-                  : std::nullopt;
+  auto file = state->server->file({uri, path, "GET"});
   if (!file) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri.data());
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
-  finish_request(request, 200, "OK", std::move(file->bytes), file->content_type.c_str());
+  finish_request(request, std::move(*file));
 }
-
-constexpr const char* kPageRestartedNote =
-    "The page stopped unexpectedly and was loaded again. Work that was in progress may need to "
-    "be started again.";
 
 constexpr const char* kNotTheAppsPage =
     "call refused: only the application's own page in the window main may call the host";
@@ -369,8 +313,6 @@ std::optional<std::string> read_call(JSCValue* value, const std::string& token, 
   return refusal;
 }
 
-constexpr const char* kPageEndedAnswer = "the page's process ended before the call was answered";
-
 void remember_unanswered(App::State& state, const Reply& reply) {
   std::erase_if(state.unanswered, [](const Reply::Pending& call) { return !call.open(); });
   state.unanswered.push_back(reply.pending());
@@ -407,13 +349,6 @@ std::string new_bridge_token() {
     token += part;
   }
   return token;
-}
-
-std::string bridge_script_with(const std::string& token) {
-  std::string script = gtk::kBridgeScript;
-  const std::string placeholder = gtk::kBridgeTokenPlaceholder;
-  script.replace(script.find(placeholder), placeholder.size(), token);
-  return script;
 }
 
 // The page's process ended (it crashed or was killed): the window would never answer again.
@@ -453,8 +388,7 @@ bool refuse_made_frame_document(WebKitPolicyDecision* decision) {
   if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return false;
   const char* uri =
       webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
-  std::string_view address = uri ? uri : "";
-  if (!starts_with(address, "blob:") && !starts_with(address, "data:")) return false;
+  if (!refused_frame_document(uri ? uri : "", false)) return false;
   webkit_policy_decision_ignore(decision);
   return true;
 }
@@ -467,8 +401,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   std::string_view target = uri ? uri : "";
   // Only the window `main` exists, and it never leaves the application's own origin.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && stays_in_app(target)) return FALSE;
-  if (is_external(target) && webkit_navigation_action_is_user_gesture(action)) {
+  const bool gesture = webkit_navigation_action_is_user_gesture(action);
+  Navigation verdict = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+                           ? navigation_for(target, kAppOrigin, gesture)
+                           : new_window_for(target, kAppOrigin, gesture);
+  if (verdict == Navigation::stay) return FALSE;
+  if (verdict == Navigation::open_outside) {
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
       g_warning("cannot open %s: %s", uri, error->message);
@@ -601,8 +539,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
   g_signal_connect(s.web, "download-started", G_CALLBACK(on_download_started), nullptr);
 
-  s.transfers = std::move(transfers_);
-  s.bridge = std::make_unique<Bridge>(kAppOrigin, s.plugins, std::move(access_),
+  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files, std::move(transfers_));
+  s.bridge = std::make_unique<Bridge>(std::string(kAppOrigin), s.plugins, std::move(access_),
                                       std::move(handler_), std::move(scope_));
   s.content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(s.content, kMessageHandler,
@@ -611,7 +549,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                    (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(on_message), &s);
   s.bridge_token = new_bridge_token();
-  add_script(s.content, bridge_script_with(s.bridge_token),
+  add_script(s.content, bridge_script(kWebKitChannel, s.bridge_token, kAppOrigin),
              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
   for (const auto& script : s.plugins.init_scripts()) {
     add_script(s.content, script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
@@ -645,7 +583,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                                         nullptr));
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  gtk::handle_printing(s.view, s.content, kAppOrigin);
+  gtk::handle_printing(s.view, s.content, std::string(kAppOrigin));
   g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_ended), &s);
   // The first load starts the web process; it starts now, so that it comes up while the
   // window is being built.

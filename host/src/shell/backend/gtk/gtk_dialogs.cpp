@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/backend/gtk/main_window.hpp"
+#include "shell/dialog_choices.hpp"
 #include "shell/native_services.hpp"
 
 namespace plix::shell {
@@ -22,24 +23,12 @@ struct PendingMessage {
   std::string dismissed;             // the answer when the box is closed without a button
 };
 
-struct ButtonChoice {
-  const char* label;
-  const char* answer;
-};
-
-// The buttons of each choice, in the order they stand (the affirmative one last).
-std::vector<ButtonChoice> buttons_of(const std::string& choice) {
-  if (choice == "OkCancel") return {{"_Cancel", "Cancel"}, {"_OK", "Ok"}};
-  if (choice == "YesNo") return {{"_No", "No"}, {"_Yes", "Yes"}};
-  if (choice == "YesNoCancel") return {{"_Cancel", "Cancel"}, {"_No", "No"}, {"_Yes", "Yes"}};
-  return {{"_OK", "Ok"}};
-}
-
-// Closing the box answers as its negative button would.
-std::string dismissed_answer(const std::string& choice) {
-  if (choice == "YesNo") return "No";
-  if (choice == "OkCancel" || choice == "YesNoCancel") return "Cancel";
-  return "Ok";
+// The GTK label of each answer's button.
+const char* button_label(const std::string& answer) {
+  if (answer == "Cancel") return "_Cancel";
+  if (answer == "Yes") return "_Yes";
+  if (answer == "No") return "_No";
+  return "_OK";
 }
 
 GtkMessageType message_type(const std::string& kind) {
@@ -70,13 +59,13 @@ void show_message(const MessageBoxRequest& request, std::function<void(std::stri
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
 
   auto* pending = new PendingMessage{std::move(done), {}, dismissed_answer(request.buttons)};
-  auto buttons = buttons_of(request.buttons);
-  for (const auto& button : buttons) {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), button.label,
+  auto answers = button_answers(request.buttons);
+  for (const auto& answer : answers) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), button_label(answer),
                           static_cast<gint>(pending->answers.size()));
-    pending->answers.emplace_back(button.answer);
+    pending->answers.push_back(answer);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(buttons.size() - 1));
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(answers.size() - 1));
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(on_message_response), pending,
       [](gpointer data, GClosure*) { delete static_cast<PendingMessage*>(data); },
