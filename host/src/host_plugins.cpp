@@ -17,13 +17,23 @@
 #endif
 
 #include "acl/grants.hpp"
+#ifndef PLIX_WITHOUT_HOST_PIXELS
 #include "photo/held_photos.hpp"
 #include "photo/photo_import.hpp"
+#endif
 #include "plugins/args.hpp"
 #include "plugins/dialog_picks.hpp"
 #include "plugins/fs_plugin.hpp"
 #include "plugins/plugin_table.hpp"
+#ifndef PLIX_WITHOUT_HOST_PIXELS
 #include "plugins/png_encoder.hpp"
+#else
+// A build without the host's pixel work (the Windows program for now): no photo plug-in and no
+// card PNG encoder; the page does that work itself, as it does wherever the host lacks them.
+namespace plix::plugins::png {
+inline constexpr std::uint32_t kMaxSide = 16384;
+}
+#endif
 #include "shell/command_call.hpp"
 
 namespace plix::host {
@@ -92,7 +102,9 @@ constexpr const char* kAlertScript = R"JS(
 
 // The generator's cards: DEFLATE level 1 with the Paeth filter (measured by plix_png_bench on
 // written cards, see the README's benchmarks).
+#ifndef PLIX_WITHOUT_HOST_PIXELS
 constexpr plugins::png::Settings kCardPngSettings{1, plugins::png::Filter::paeth};
+#endif
 
 acl::CallSite site_of(const shell::CallContext& ctx) {
   return acl::CallSite{ctx.window_label(), "", ctx.origin()};
@@ -171,7 +183,11 @@ Result<PixelSize> pixel_size(const json& pixels) {
 // encoded here on the transfer's own thread (several cards are encoded at once).
 Result<std::string> file_bytes(std::string bytes, const std::optional<PixelSize>& pixels) {
   if (!pixels) return bytes;
+#ifdef PLIX_WITHOUT_HOST_PIXELS
+  return Result<std::string>::failure("write_file: this build writes no card PNG from pixels");
+#else
   return plugins::png::encode_rgba(bytes, pixels->width, pixels->height, kCardPngSettings);
+#endif
 }
 
 // The file-system plug-in. A write may say that its bytes come by transfer, {path, transfer:
@@ -246,6 +262,7 @@ class FsPlugin final : public TablePlugin {
   std::shared_ptr<const PlatformServices> services_;
 };
 
+#ifndef PLIX_WITHOUT_HOST_PIXELS
 // The photo import's pixel work, on the host's threads rather than the web view's: `open`
 // takes a dropped photo's bytes by transfer (as a file write does) and holds the photo with
 // its small picture for the page's face finder, which `small` then gives by transfer (the page
@@ -363,6 +380,8 @@ class PhotoPlugin final : public shell::Plugin {
   std::shared_ptr<const PlatformServices> services_;
   std::shared_ptr<Work> work_ = std::make_shared<Work>();
 };
+
+#endif
 
 std::string optional_text(const json& args, std::string_view name, std::string fallback = {}) {
   auto found = args.find(name);
@@ -508,7 +527,9 @@ std::vector<std::unique_ptr<shell::Plugin>> platform_plugins(
   out.push_back(std::make_unique<FsPlugin>(services));
   out.push_back(
       std::make_unique<TablePlugin>("opener", services, Thread::web_view, kOpenerLinkScript));
+#ifndef PLIX_WITHOUT_HOST_PIXELS
   out.push_back(std::make_unique<PhotoPlugin>(services));
+#endif
   return out;
 }
 
