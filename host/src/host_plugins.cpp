@@ -17,23 +17,13 @@
 #endif
 
 #include "acl/grants.hpp"
-#ifndef PLIX_WITHOUT_HOST_PIXELS
 #include "photo/held_photos.hpp"
 #include "photo/photo_import.hpp"
-#endif
 #include "plugins/args.hpp"
 #include "plugins/dialog_picks.hpp"
 #include "plugins/fs_plugin.hpp"
 #include "plugins/plugin_table.hpp"
-#ifndef PLIX_WITHOUT_HOST_PIXELS
 #include "plugins/png_encoder.hpp"
-#else
-// A build without the host's pixel work (the Windows program for now): no photo plug-in and no
-// card PNG encoder; the page does that work itself, as it does wherever the host lacks them.
-namespace plix::plugins::png {
-inline constexpr std::uint32_t kMaxSide = 16384;
-}
-#endif
 #include "shell/command_call.hpp"
 
 namespace plix::host {
@@ -102,9 +92,7 @@ constexpr const char* kAlertScript = R"JS(
 
 // The generator's cards: DEFLATE level 1 with the Paeth filter (measured by plix_png_bench on
 // written cards, see the README's benchmarks).
-#ifndef PLIX_WITHOUT_HOST_PIXELS
 constexpr plugins::png::Settings kCardPngSettings{1, plugins::png::Filter::paeth};
-#endif
 
 acl::CallSite site_of(const shell::CallContext& ctx) {
   return acl::CallSite{ctx.window_label(), "", ctx.origin()};
@@ -183,11 +171,7 @@ Result<PixelSize> pixel_size(const json& pixels) {
 // encoded here on the transfer's own thread (several cards are encoded at once).
 Result<std::string> file_bytes(std::string bytes, const std::optional<PixelSize>& pixels) {
   if (!pixels) return bytes;
-#ifdef PLIX_WITHOUT_HOST_PIXELS
-  return Result<std::string>::failure("write_file: this build writes no card PNG from pixels");
-#else
   return plugins::png::encode_rgba(bytes, pixels->width, pixels->height, kCardPngSettings);
-#endif
 }
 
 // The file-system plug-in. A write may say that its bytes come by transfer, {path, transfer:
@@ -203,19 +187,39 @@ class FsPlugin final : public TablePlugin {
       : TablePlugin("fs", services, Thread::worker), services_(std::move(services)) {}
 
   Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
-    if (op != "write_file" || !args.is_object() || !args.contains("transfer")) {
+    const bool by_transfer = args.is_object() && args.contains("transfer");
+    if (!by_transfer || (op != "write_file" && op != "read_file")) {
       return TablePlugin::call(op, args, ctx);
     }
-    auto scopes = services_->authority().check("plugin:fs|write_file", site_of(ctx));
+    auto scopes = services_->authority().check(operation_name("fs", op), site_of(ctx));
     if (!scopes) return Result<json>::failure(scopes.error());
-    shell::spawn_task(
-        [services = std::weak_ptr<const PlatformServices>(services_), args, reply = ctx.defer()] {
-          reply.settle(promise_transfer(services, args));
-        });
+    shell::spawn_task([services = std::weak_ptr<const PlatformServices>(services_), args,
+                       reading = op == "read_file", reply = ctx.defer()] {
+      reply.settle(reading ? promise_read(services, args) : promise_transfer(services, args));
+    });
     return json();
   }
 
  private:
+  // A read whose bytes go to the page as the answer to the transfer's GET, as they are: a
+  // photo of a few megabytes as base64 text cost a third more bytes and two conversions on
+  // each side of the bridge, for every card the generator builds.
+  static Result<json> promise_read(const std::weak_ptr<const PlatformServices>& weak,
+                                   const json& args) {
+    using Out = Result<json>;
+    auto services = weak.lock();
+    if (!services) return Out::failure("the host is closing");
+    auto path = plugins::text_arg(args, "path");
+    if (!path) return Out::failure(path.error());
+    if (args["transfer"] != true) {
+      return Out::failure("invalid argument `transfer`: expected true (the file comes as the transfer's bytes)");
+    }
+    auto bytes = plugins::fs_ops::read_bytes(services->env(), path.value());
+    if (!bytes) return Out::failure(bytes.error());
+    return json(services->transfers()->issue(
+        {"plugin:fs|read_file", path.value(), {}, std::move(bytes).value()}));
+  }
+
   static Result<json> promise_transfer(const std::weak_ptr<const PlatformServices>& weak,
                                        const json& args) {
     using Out = Result<json>;
@@ -233,7 +237,7 @@ class FsPlugin final : public TablePlugin {
       pixels = size.value();
     }
     // Refused here, before any token exists, with the text a write of `data` gets.
-    if (auto resolved = services->env().fs_scope.resolve(path.value()); !resolved) {
+    if (auto resolved = plugins::fs_ops::file_target(services->env(), path.value()); !resolved) {
       return Out::failure(resolved.error());
     }
     shell::Transfer transfer{"plugin:fs|write_file", path.value(),
@@ -262,7 +266,6 @@ class FsPlugin final : public TablePlugin {
   std::shared_ptr<const PlatformServices> services_;
 };
 
-#ifndef PLIX_WITHOUT_HOST_PIXELS
 // The photo import's pixel work, on the host's threads rather than the web view's: `open`
 // takes a dropped photo's bytes by transfer (as a file write does) and holds the photo with
 // its small picture for the page's face finder, which `small` then gives by transfer (the page
@@ -380,8 +383,6 @@ class PhotoPlugin final : public shell::Plugin {
   std::shared_ptr<const PlatformServices> services_;
   std::shared_ptr<Work> work_ = std::make_shared<Work>();
 };
-
-#endif
 
 std::string optional_text(const json& args, std::string_view name, std::string fallback = {}) {
   auto found = args.find(name);
@@ -527,9 +528,7 @@ std::vector<std::unique_ptr<shell::Plugin>> platform_plugins(
   out.push_back(std::make_unique<FsPlugin>(services));
   out.push_back(
       std::make_unique<TablePlugin>("opener", services, Thread::web_view, kOpenerLinkScript));
-#ifndef PLIX_WITHOUT_HOST_PIXELS
   out.push_back(std::make_unique<PhotoPlugin>(services));
-#endif
   return out;
 }
 

@@ -6,11 +6,6 @@ set(PLIX_WEBVIEW2_INCLUDE ${PLIX_WEBVIEW2_SDK}/build/native/include)
 set(PLIX_WEBVIEW2_LOADER ${PLIX_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll)
 set(PLIX_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program CACHE PATH "Folder of the Windows program and its loader")
 
-# nlohmann's JSON is headers only: Debian's copy serves the Windows build too, on its own.
-set(PLIX_HEADER_ONLY ${CMAKE_BINARY_DIR}/header-only)
-file(MAKE_DIRECTORY ${PLIX_HEADER_ONLY})
-file(CREATE_LINK /usr/include/nlohmann ${PLIX_HEADER_ONLY}/nlohmann SYMBOLIC)
-find_library(PLIX_ZLIB NAMES libz.a z REQUIRED)
 
 # The table of embedded files, written by the host's own embed_files tool (built for this
 # machine, PLIX_EMBED_TOOL) in zlib's format.
@@ -27,7 +22,7 @@ add_custom_command(
 add_library(plix_win_app STATIC
   ${PLIX_SRC}/acl/authority.cpp ${PLIX_SRC}/acl/catalogue.cpp ${PLIX_SRC}/acl/fs_scope.cpp
   ${PLIX_SRC}/acl/grants.cpp ${PLIX_SRC}/acl/known_folders.cpp ${PLIX_SRC}/acl/path_match.cpp
-  ${PLIX_SRC}/plugins/base64.cpp ${PLIX_SRC}/plugins/dialog_picks.cpp
+  ${PLIX_SRC}/plugins/dialog_picks.cpp
   ${PLIX_SRC}/plugins/fs_plugin.cpp ${PLIX_SRC}/plugins/opener_plugin.cpp
   ${PLIX_SRC}/plugins/os_plugin_windows.cpp ${PLIX_SRC}/plugins/path_plugin.cpp
   ${PLIX_SRC}/plugins/plugin_table.cpp ${PLIX_SRC}/plugins/updater_settings.cpp
@@ -36,19 +31,19 @@ add_library(plix_win_app STATIC
   ${PLIX_SRC}/shell/bridge.cpp ${PLIX_SRC}/shell/plugin_registry.cpp
   ${PLIX_SRC}/shell/task_runtime.cpp ${PLIX_SRC}/shell/transfer_table.cpp
   ${PLIX_SRC}/shell/app_server.cpp ${PLIX_SRC}/shell/page_policy.cpp
-  ${PLIX_SRC}/shell/posted_call.cpp
+  ${PLIX_SRC}/shell/posted_call.cpp ${PLIX_SRC}/shell/transfer_request.cpp
   ${PLIX_SRC}/shell/backend/win32/win32_app.cpp ${PLIX_SRC}/shell/backend/win32/win32_dialogs.cpp
   ${PLIX_SRC}/shell/backend/win32/win32_launcher.cpp ${PLIX_SRC}/shell/backend/win32/win32_support.cpp
   ${PLIX_SRC}/dispatch.cpp ${PLIX_SRC}/host_plugins.cpp ${PLIX_SRC}/lib.cpp
-  ${PLIX_SRC}/startup_thread.cpp ${PLIX_SRC}/platform/unlinked_files_windows_stopgap.cpp
-  "${PLIX_EMBEDDED_UI}")
-target_include_directories(plix_win_app PUBLIC ${PLIX_SRC} ${PLIX_HEADER_ONLY}
+  ${PLIX_SRC}/startup_thread.cpp "${PLIX_EMBEDDED_UI}")
+target_include_directories(plix_win_app PUBLIC ${PLIX_SRC}
   ${PLIX_SRC}/shell/backend/win32/sdk_shim ${PLIX_WEBVIEW2_INCLUDE})
-target_compile_definitions(plix_win_app PUBLIC PLIX_EMBEDDED_DEFLATE PLIX_WITHOUT_HOST_PIXELS
+target_compile_definitions(plix_win_app PUBLIC PLIX_EMBEDDED_DEFLATE
   UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 # Microsoft's header speaks to its own compiler in pragmas this one does not know.
 target_compile_options(plix_win_app PRIVATE -Wno-unknown-pragmas)
-target_link_libraries(plix_win_app PUBLIC plix_commands ${PLIX_ZLIB} ole32 oleaut32 shell32
+target_link_libraries(plix_win_app PUBLIC plix_commands plix_photo plix_png plix_base64
+  nlohmann_json::nlohmann_json ZLIB::ZLIB ole32 oleaut32 shell32
   shlwapi comdlg32 uuid user32 gdi32)
 
 add_executable(plix-cardwright WIN32 ${PLIX_SRC}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/../../resources/plix.rc)

@@ -442,6 +442,7 @@ static HRESULT STDMETHODCALLTYPE make_controller(void* self, HWND window,
 
 static int step;
 static DWORD deadline;
+static ResourceArgs* transfer;
 static int answers_before;
 
 static int waiting_for(int count) { return answers < answers_before + count; }
@@ -487,10 +488,15 @@ static void CALLBACK tick(HWND window, UINT message, UINT_PTR id, DWORD time) {
                  memcmp(built, page->response->body, size) == 0;
       note("start page same as the built file: %s", same ? "yes" : "no");
       note_response("missing file", request("http://plix.localhost/no/such/page", "GET", NULL, 0));
-      note_response("unknown transfer", request("http://plix.localhost/__transfer/00000000000000000000000000000000", "POST", "abc", 3));
-      step = 3;
+      transfer = request("http://plix.localhost/__transfer/00000000000000000000000000000000", "POST", "abc", 3);
+      step = 21;
       break;
     }
+    case 21:  /* the transfer's answer, given at once or under its deferral */
+      if (!transfer->response) break;
+      note_response("unknown transfer", transfer);
+      step = 3;
+      break;
     case 3:  /* bridge calls */
       token = bridge_token();
       answers_before = answers;

@@ -21,6 +21,7 @@
 #include "shell/bridge_script.hpp"
 #include "shell/dialog_choices.hpp"
 #include "shell/page_policy.hpp"
+#include "shell/transfer_request.hpp"
 #include "shell/transfer_table.hpp"
 
 namespace plix::shell {
@@ -102,6 +103,7 @@ struct App::State {
   config::AppContext context;
   PluginRegistry plugins;
   std::unique_ptr<Bridge> bridge;
+  std::shared_ptr<TransferTable> transfers;
   std::unique_ptr<AppServer> server;
   WebKitWebContext* web = nullptr;
   WebKitUserContentManager* content = nullptr;
@@ -124,110 +126,113 @@ struct App::State {
 
 namespace {
 
-// Answers a request with the shared server's response: status, headers and body.
-void finish_request(WebKitURISchemeRequest* request, PageResponse answer) {
-  auto* body_owner = new std::string(std::move(answer.body));
+// Answers a request with a status and a body: the file bytes, the error text.
+void finish_request(WebKitURISchemeRequest* request, guint status, const char* reason,
+                    std::string body, const char* content_type) {
+  auto* body_owner = new std::string(std::move(body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body_owner->data(), body_owner->size(),
       [](gpointer owner) { delete static_cast<std::string*>(owner); }, body_owner);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  webkit_uri_scheme_response_set_content_type(response, content_type);
   // The page's own fetches read the type from the headers.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
-  for (const auto& [name, value] : answer.headers) {
-    soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  soup_message_headers_replace(headers, "Content-Type", content_type);
+  if (const char* policy = page_security_policy(content_type)) {
+    soup_message_headers_replace(headers, "Content-Security-Policy", policy);
   }
   webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
-                                        answer.reason.c_str());
+  webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
   g_bytes_unref(bytes);
 }
 
+constexpr const char* kPlainText = "text/plain; charset=utf-8";
+
 struct PendingTransferAnswer {
   WebKitURISchemeRequest* request;
-  bool ok;
-  std::string text;
+  TransferResponse response;
 };
 
 gboolean deliver_transfer_answer(gpointer data) {
   auto* answer = static_cast<PendingTransferAnswer*>(data);
-  finish_request(answer->request, AppServer::transfer_answer(answer->ok, std::move(answer->text)));
+  TransferResponse& response = answer->response;
+  finish_request(answer->request, static_cast<guint>(response.status), response.reason.c_str(),
+                 std::move(response.body), response.content_type.c_str());
   g_object_unref(answer->request);
   delete answer;
   return G_SOURCE_REMOVE;
 }
 
-// The request's body, up to the bridge's limit; no value when it is larger.
-std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
-  std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
-  // WebKit hands the body over in memory: reading it does not wait on anything. A photo's
-  // bytes come whole in the first read, into one buffer: growing it a megabyte at a time cost
-  // the window's thread a new mapping and a copy for every megabyte of every photo of a batch.
-  std::size_t chunk = 4 << 20;
-  bool whole = false;
-  while (body.size() <= kMaxMessageBytes) {
-    std::size_t at = body.size();
-    chunk = std::min(std::max(chunk, at), kMaxMessageBytes + 1 - at);
-    body.resize(at + chunk);
-    gssize got = g_input_stream_read(stream, body.data() + at, chunk, nullptr, nullptr);
-    body.resize(at + static_cast<std::size_t>(std::max<gssize>(got, 0)));
-    if (got <= 0) {
-      whole = got == 0;
-      break;
-    }
+// A request's body as the web view hands it over.
+class RequestBody final : public BodyStream {
+ public:
+  explicit RequestBody(GInputStream* stream) : stream_(stream) {}
+  ~RequestBody() override { g_object_unref(stream_); }
+  RequestBody(const RequestBody&) = delete;
+  RequestBody& operator=(const RequestBody&) = delete;
+  // WebKit holds a typed array's bytes in memory: reading them does not wait on anything.
+  std::ptrdiff_t read(char* into, std::size_t room) override {
+    return g_input_stream_read(stream_, into, room, nullptr, nullptr);
   }
-  g_object_unref(stream);
-  if (!whole || body.size() > kMaxMessageBytes) return std::nullopt;
-  return body;
+
+ private:
+  GInputStream* stream_;
+};
+
+std::optional<std::string_view> header(SoupMessageHeaders* headers, const char* name) {
+  const char* value = headers ? soup_message_headers_get_one(headers, name) : nullptr;
+  if (!value) return std::nullopt;
+  return std::string_view(value);
 }
 
-// The bytes of a promised transfer, sent (POST) or read (GET) by the application's own page in
-// its own web view under a live token (the shared server's checks). Each request is answered
-// exactly once.
-void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view uri,
-                      std::string_view path) {
+// The bytes of a promised transfer (see answer_transfer). The request's body is asked of the
+// web view only once the request has proved that the bridge sent it: WebKit's own reading of a
+// body that holds a Blob ends the whole program.
+void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view path) {
+  if (!state.transfers) {
+    finish_request(request, 404, "Not Found", "not found", kPlainText);
+    return;
+  }
   const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* sender = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  PageRequest asked{uri, path, method ? method : "",
-                    sender ? std::optional<std::string_view>(sender) : std::nullopt,
-                    page ? page : "", webkit_uri_scheme_request_get_web_view(request) == state.view};
-  auto answer = state.server->transfer(asked);
-  if (auto* response = std::get_if<PageResponse>(&answer)) {
-    finish_request(request, std::move(*response));
-    return;
-  }
-  Transfer transfer = std::move(std::get<BodyIntake>(answer).transfer);
-  auto body = request_body(request);
-  if (!body) {
-    finish_request(request, AppServer::body_too_large(transfer));
-    return;
-  }
+  const std::string bridge_header(kBridgeTokenHeader);
+  TransferRequest described{method ? method : "", path.substr(kTransferPath.size()),
+                            webkit_uri_scheme_request_get_web_view(request) == state.view &&
+                                origin_of(page ? page : "") == kAppOrigin,
+                            header(headers, "Origin"), header(headers, bridge_header.c_str())};
   auto* held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
-  transfer.receive(std::move(*body), Reply([held](bool ok, std::string text) {
-                     // Answers may come from worker threads; WebKit objects are touched on the
-                     // main thread only.
-                     g_main_context_invoke(nullptr, deliver_transfer_answer,
-                                           new PendingTransferAnswer{held, ok, std::move(text)});
-                   }));
+  answer_transfer(
+      *state.transfers, kAppOrigin, state.bridge_token, described,
+      [request]() -> std::unique_ptr<BodyStream> {
+        GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+        if (!stream) return nullptr;
+        return std::make_unique<RequestBody>(stream);
+      },
+      [held](TransferResponse response) {
+        // Answers may come from worker threads; WebKit objects are touched on the main
+        // thread only (called at once when this is the main thread).
+        g_main_context_invoke(nullptr, deliver_transfer_answer,
+                              new PendingTransferAnswer{held, std::move(response)});
+      });
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* state = static_cast<App::State*>(data);
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   std::string_view path = webkit_uri_scheme_request_get_path(request);
-  if (AppServer::is_transfer(path)) {
+  if (path.starts_with(kTransferPath)) {
     // Never the embedded files' fallback page: this address is the transfers' alone.
-    receive_transfer(request, *state, uri, path);
+    if (origin_of(uri) == kAppOrigin) {
+      receive_transfer(request, *state, path);
+    } else {
+      finish_request(request, 404, "Not Found", "not found", kPlainText);
+    }
     return;
   }
   auto file = state->server->file({uri, path, "GET"});
@@ -237,7 +242,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     g_error_free(error);
     return;
   }
-  finish_request(request, std::move(*file));
+  finish_request(request, static_cast<guint>(file->status), file->reason.c_str(),
+                 std::move(file->body), file->content_type.c_str());
 }
 
 constexpr const char* kNotTheAppsPage =
@@ -539,7 +545,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
   g_signal_connect(s.web, "download-started", G_CALLBACK(on_download_started), nullptr);
 
-  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files, std::move(transfers_));
+  s.transfers = std::move(transfers_);
+  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files);
   s.bridge = std::make_unique<Bridge>(std::string(kAppOrigin), s.plugins, std::move(access_),
                                       std::move(handler_), std::move(scope_));
   s.content = webkit_user_content_manager_new();

@@ -28,6 +28,7 @@
 #include "shell/native_services.hpp"
 #include "shell/page_policy.hpp"
 #include "shell/posted_call.hpp"
+#include "shell/transfer_request.hpp"
 
 namespace plix::shell {
 
@@ -146,26 +147,20 @@ std::wstring user_data_folder(const std::string& identifier) {
   return folder + L"\\EBWebView";
 }
 
-// The request's body, up to the bridge's limit; no value when it is larger or unreadable.
-std::optional<std::string> body_of(ICoreWebView2WebResourceRequest* request) {
-  std::string body;
-  Com<IStream> stream;
-  if (FAILED(request->get_Content(stream.put())) || !stream) return body;
-  std::size_t chunk = 4 << 20;
-  for (;;) {
-    std::size_t at = body.size();
-    if (at > kMaxMessageBytes) return std::nullopt;
-    chunk = std::min(std::max(chunk, at), kMaxMessageBytes + 1 - at);
-    body.resize(at + chunk);
+// A request's body as the web view hands it over.
+class RequestBody final : public BodyStream {
+ public:
+  explicit RequestBody(Com<IStream> stream) : stream_(std::move(stream)) {}
+  std::ptrdiff_t read(char* into, std::size_t room) override {
     ULONG got = 0;
-    HRESULT read = stream->Read(body.data() + at, static_cast<ULONG>(chunk), &got);
-    body.resize(at + got);
-    if (FAILED(read)) return std::nullopt;
-    if (got == 0 || read == S_FALSE) break;
+    HRESULT read = stream_->Read(into, static_cast<ULONG>(std::min<std::size_t>(room, 1u << 30)), &got);
+    if (FAILED(read)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
   }
-  if (body.size() > kMaxMessageBytes) return std::nullopt;
-  return body;
-}
+
+ private:
+  Com<IStream> stream_;
+};
 
 }  // namespace
 
@@ -174,6 +169,7 @@ struct App::State {
   PluginRegistry plugins;
   std::unique_ptr<Bridge> bridge;
   std::unique_ptr<AppServer> server;
+  std::shared_ptr<TransferTable> transfers;
   Loader loader;
   HWND window = nullptr;
   std::wstring data_folder;
@@ -336,38 +332,42 @@ void on_resource_requested(App::State& state, ICoreWebView2WebResourceRequestedE
     respond(state, args, file ? std::move(*file) : AppServer::not_found());
     return;
   }
-  std::optional<std::string> sender;
   Com<ICoreWebView2HttpRequestHeaders> headers;
-  LPWSTR origin_text = nullptr;
-  if (SUCCEEDED(request->get_Headers(headers.put())) && headers &&
-      SUCCEEDED(headers->GetHeader(L"Origin", &origin_text)) && origin_text) {
-    sender = take(origin_text);
+  request->get_Headers(headers.put());
+  auto header = [&headers](const wchar_t* name) -> std::optional<std::string> {
+    LPWSTR value = nullptr;
+    if (!headers || FAILED(headers->GetHeader(name, &value)) || !value) return std::nullopt;
+    return take(value);
+  };
+  const std::optional<std::string> sender = header(L"Origin");
+  const std::optional<std::string> bridge = header(wide(kBridgeTokenHeader).c_str());
+  if (!state.transfers) {
+    respond(state, args, AppServer::not_found());
+    return;
   }
   const std::string page = state.page();
-  PageRequest asked{uri, path, method,
-                    sender ? std::optional<std::string_view>(*sender) : std::nullopt, page, true};
-  auto answer = state.server->transfer(asked);
-  if (auto* response = std::get_if<PageResponse>(&answer)) {
-    respond(state, args, std::move(*response));
-    return;
-  }
-  Transfer transfer = std::move(std::get<BodyIntake>(answer).transfer);
-  auto body = body_of(request.get());
-  if (!body) {
-    respond(state, args, AppServer::body_too_large(transfer));
-    return;
-  }
-  // The answer comes later, from any thread: the request waits under a deferral.
+  TransferRequest described{method, std::string_view(path).substr(kTransferPath.size()),
+                            origin_of(page) == kAppOrigin,
+                            sender ? std::optional<std::string_view>(*sender) : std::nullopt,
+                            bridge ? std::optional<std::string_view>(*bridge) : std::nullopt};
+  // The answer may come later, from any thread: the request waits under a deferral.
   Com<ICoreWebView2Deferral> deferral;
   args->GetDeferral(deferral.put());
   args->AddRef();
   Com<ICoreWebView2WebResourceRequestedEventArgs> held(args);
-  transfer.receive(std::move(*body), Reply([&state, held, deferral](bool ok, std::string text) {
-                     win32::post_task([&state, held, deferral, ok, text = std::move(text)] {
-                       respond(state, held.get(), AppServer::transfer_answer(ok, text));
-                       if (deferral) deferral->Complete();
-                     });
-                   }));
+  answer_transfer(
+      *state.transfers, kAppOrigin, state.bridge_token, described,
+      [&request]() -> std::unique_ptr<BodyStream> {
+        Com<IStream> stream;
+        if (FAILED(request->get_Content(stream.put())) || !stream) return nullptr;
+        return std::make_unique<RequestBody>(stream);
+      },
+      [&state, held, deferral](TransferResponse response) {
+        win32::post_task([&state, held, deferral, response = std::move(response)]() mutable {
+          respond(state, held.get(), AppServer::from(std::move(response)));
+          if (deferral) deferral->Complete();
+        });
+      });
 }
 
 // Only the window `main` exists, and it never leaves the application's own origin; outside
@@ -605,8 +605,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const config::WindowSettings& main = s.context.config.windows.front();
   s.data_folder = user_data_folder(s.context.config.identity.identifier);
-  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files,
-                                         std::move(transfers_));
+  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files);
+  s.transfers = std::move(transfers_);
   s.bridge = std::make_unique<Bridge>(std::string(kAppOrigin), s.plugins, std::move(access_),
                                       std::move(handler_), std::move(scope_));
   s.bridge_token = new_bridge_token();
