@@ -26,7 +26,8 @@ def windows_path(path):
 
 
 def run_program(folder, extra_env, display=False):
-    env = dict(os.environ, PLIX_MESSAGES_TO_STDERR="1", **extra_env)
+    env = dict(os.environ, PLIX_MESSAGES_TO_STDERR="1")
+    env.update(extra_env)
     # The window needs a display: a virtual one of its own.
     command = ["wine", os.path.join(folder, "plix-cardwright.exe")]
     if display:
@@ -62,7 +63,11 @@ class StandIn(unittest.TestCase):
         shutil.copy(ARGS.program, cls.folder)
         shutil.copy(ARGS.standin, os.path.join(cls.folder, "WebView2Loader.dll"))
         log = os.path.join(cls.folder, "standin.log")
+        # A Wine prefix of its own, whose desktop is the virtual display's (1920 x 1080): the
+        # shared one may have a smaller desktop, into which the window is fitted.
+        cls.prefix = os.path.join(cls.folder, "prefix")
         cls.done = run_program(cls.folder, {
+            "WINEPREFIX": cls.prefix,
             "PLIX_STANDIN_LOG": windows_path(log),
             "PLIX_STANDIN_START_PAGE": windows_path(ARGS.start_page),
             "PLIX_PRINT_TO_FILE": windows_path(os.path.join(cls.folder, "cards.pdf")),
@@ -73,6 +78,8 @@ class StandIn(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=cls.prefix),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def line(self, start):
