@@ -272,6 +272,18 @@ describe('generateCards', () => {
     expect(builder.built.length).toBe(answer ? 1 : 0);
   });
 
+  it('stops with its message when an earlier card image cannot be removed, and builds nothing', async () => {
+    const platform = installFakePlatform({
+      files: { [`${OUT}/x/old_1_Front.png`]: 'a', [`${OUT}/x/old_1_Back.png`]: 'b' },
+    });
+    platform.setPluginOperation('plugin:fs|remove', () => { throw new Error('the file is in use'); });
+    const { result, builder, lines } = run({ records: [{ Name: 'A', plix_id: 'rec_x_0' }], exportMode: 'front' });
+    expect(await result).toBe(null);
+    expect(lines()).toContain(`Could not replace the card images in ${OUT}/x: the file is in use`);
+    expect(builder.built).toEqual([]);
+    expect(filesIn(platform, `${OUT}/x`)).toEqual(['old_1_Back.png', 'old_1_Front.png']);
+  });
+
   it('starts no second run while one is going, and alerts without records', async () => {
     installFakePlatform();
     const first = run({ records: [] });
