@@ -1,8 +1,8 @@
 // The whole road in the real program, as a user walks it from empty folders: the built-in
 // "School ID" card loaded in the designer and saved as a template; a class list of 20 records
 // (written with the workbook library) and its photos dropped on the import page, one record's
-// photo missing, one photo file damaged, no mother's name and two columns ("Fee", "Admission
-// Date") that the card does not use and has no room for; the columns mapped by themselves; both
+// photo missing, one photo file damaged, no mother's name and two columns ("Fee", "House")
+// that the card does not use and has no room for; the columns mapped by themselves; both
 // sides generated; the generator's folder opened in the print center and both sides printed
 // into PDF files. Checked as a user would check it: 40 PNGs whose names and photos are the
 // records' own and whose table no placed column covers, the sheets' page count and paper, the
@@ -355,7 +355,7 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   json generated = next_stage("generated");
   ASSERT_EQ(generated["stage"], "generated") << generated.dump();
   EXPECT_EQ(generated["heading"], "All 20 Cards Generated Successfully! 🎉");
-  EXPECT_EQ(generated["extraColumns"], (json{"Fee", "Admission Date"}))
+  EXPECT_EQ(generated["extraColumns"], (json{"Fee", "House"}))
       << "the columns the card does not use";
   for (const char* column : {"Name", "Roll No", "Father Name", "Address", "Mobile"}) {
     EXPECT_NE(std::find(generated["mapped"].begin(), generated["mapped"].end(), column),

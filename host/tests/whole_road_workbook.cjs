@@ -2,7 +2,7 @@
 // program itself reads it with, and prints the records (name and roll number) as JSON.
 //   node whole_road_workbook.cjs <ui folder> <workbook path> <count>
 // The columns are those the "School ID" card shows but its mother's name, and "Fee" and
-// "Admission Date", which no field uses.
+// "House", which no field uses.
 const path = require('node:path');
 
 const [uiDir, out, countText] = process.argv.slice(2);
@@ -22,16 +22,16 @@ const street = 'Flat 4, Green Park Society, Near City Hospital, Shivaji Nagar, O
 const address = (i) => `${i + 1} ${street.slice(0, 6 + 6 * ((i * 7) % 20)).trim()}`;
 
 const records = [];
+const houses = ['Red', 'Saffron', 'Green', 'Blue'];
 const rows = [['Name', 'Roll No', 'Father Name', 'Class', 'Section', 'DOB', 'Blood Group', 'Address', 'Mobile', 'Fee',
-  'Admission Date']];
+  'House']];
 for (let i = 0; i < count; i += 1) {
   const name = `${first[i % 20]} ${last[(i * 7 + Math.floor(i / 20)) % 20]}`;
   const roll = `7B-${String(i + 1).padStart(width, '0')}`;
   records.push({ name, roll });
   rows.push([name, roll, `${first[(i + 3) % 20]} ${last[i % 20]}`, '7', 'B',
     `${String((i % 28) + 1).padStart(2, '0')}/0${(i % 9) + 1}/2013`, blood[i % blood.length],
-    address(i), String(9800000000 + i * 7919), String(1200 + ((i * 1731) % 90000)),
-    `${String((i % 27) + 1).padStart(2, '0')}/04/2024`]);
+    address(i), String(9800000000 + i * 7919), String(1200 + ((i * 1731) % 90000)), houses[i % houses.length]]);
 }
 const workbook = XLSX.utils.book_new();
 XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet(rows), 'Class 7-B');
