@@ -15,7 +15,7 @@ packages=(
   python3-skimage
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
-  nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
+  nlohmann-json3-dev libgtest-dev googletest curl unzip zip
   # the photo import's decoding, cropping and encoding in the host, and its colour profiles
   libjpeg62-turbo-dev liblcms2-dev
   # the generator's card PNGs encoded by the host (libdeflate), read back by its tests (libpng)

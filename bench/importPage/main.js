@@ -1,11 +1,11 @@
 // The import modules in the browser, driven by bench/importBench.js: the spreadsheet read
 // of a large workbook, and photos read, searched, cropped and encoded as the page does it.
 import * as XLSX from '../../ui/node_modules/xlsx/xlsx.mjs';
-import { readSpreadsheet } from '../../ui/bulk/spreadsheetImport.js';
-import { importPhotoBatch } from '../../ui/bulk/photoImport.js';
-import { findFaces, prepareFaceFinder } from '../../ui/bulk/faceFinder.js';
-import { processPhoto } from '../../ui/bulk/photoPipeline.js';
-import { createPhotoWorkerPool } from '../../ui/bulk/photoWorkerPool.js';
+import { readSpreadsheet } from '../../ui/bulk/import/spreadsheetImport.js';
+import { importPhotoBatch } from '../../ui/bulk/import/photoImport.js';
+import { findFaces, prepareFaceFinder } from '../../ui/bulk/import/faceFinder.js';
+import { processPhoto } from '../../ui/bulk/import/photoPipeline.js';
+import { createPhotoWorkerPool } from '../../ui/bulk/import/photoWorkerPool.js';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);

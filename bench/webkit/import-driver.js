@@ -2,8 +2,8 @@
 // batches of 12-megapixel photos through the application's own photo workers and file
 // writes, and reports each batch's wall time, the page's longest frame while it ran, and
 // when it starts and ends (the benchmark samples memory in between).
-import { importPhotoBatch } from '../../ui/bulk/photoImport.js';
-import { createPhotoWorkerPool, photoWorkerCount } from '../../ui/bulk/photoWorkerPool.js';
+import { importPhotoBatch } from '../../ui/bulk/import/photoImport.js';
+import { createPhotoWorkerPool, photoWorkerCount } from '../../ui/bulk/import/photoWorkerPool.js';
 
 const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
 const config = window.plixBenchConfig;

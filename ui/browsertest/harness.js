@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { LOG_LINE_HEIGHT } from '../bulk/visibleLogLines.js';
+import { LOG_LINE_HEIGHT } from '../bulk/generate/visibleLogLines.js';
 
 export const distDir = fileURLToPath(new URL('../../dist', import.meta.url));
 export const artifactDir = fileURLToPath(new URL('../../build/artifacts', import.meta.url));

@@ -1,6 +1,6 @@
 // The designer's picture tools in a page of their own, for the browser tests:
 // pictures are made, changed and read back as pixels in Chromium.
-import { tintImage } from '../designer/tintImage.js';
+import { tintImage } from '../designer/operations/tintImage.js';
 
 /** A PNG data URL of a w × h picture drawn by `draw(ctx)`. */
 function makePicture(w, h, draw) {

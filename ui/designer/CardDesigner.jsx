@@ -13,24 +13,24 @@
 import {
   memo, useEffect, useLayoutEffect, useRef, useState,
 } from 'react';
-import { createDesignerStore } from './designerStore.js';
-import { DesignerContext, useDesigner } from './designerContext.js';
-import DesignerToolbar from './DesignerToolbar.jsx';
-import LeftToolbox from './LeftToolbox.jsx';
-import CardCanvas from './CardCanvas.jsx';
-import GridMenu from './GridMenu.jsx';
-import { PhotoShapePickList, ShapePickList } from './ShapePickList.jsx';
-import EraserMenu from './EraserMenu.jsx';
-import PropertiesPanel from './PropertiesPanel.jsx';
-import BackgroundPanel from './BackgroundPanel.jsx';
-import LayersPanel from './LayersPanel.jsx';
-import SaveTemplateDialog from './SaveTemplateDialog.jsx';
-import TemplatesBrowser from './TemplatesBrowser.jsx';
-import PngExportDialog from './PngExportDialog.jsx';
-import { handleCanvasPointer, handleCanvasPointerUp } from './windowPointer.js';
-import { attachDesignerKeys } from './designerKeys.js';
-import { endEraseStroke } from './eraserStroke.js';
-import { importTemplateFile } from './templateStorage.js';
+import { createDesignerStore } from './state/designerStore.js';
+import { DesignerContext, useDesigner } from './state/designerContext.js';
+import DesignerToolbar from './toolbar/DesignerToolbar.jsx';
+import LeftToolbox from './toolbar/LeftToolbox.jsx';
+import CardCanvas from './canvas/CardCanvas.jsx';
+import GridMenu from './toolbar/GridMenu.jsx';
+import { PhotoShapePickList, ShapePickList } from './toolbar/ShapePickList.jsx';
+import EraserMenu from './tools/eraser/EraserMenu.jsx';
+import PropertiesPanel from './panels/PropertiesPanel.jsx';
+import BackgroundPanel from './panels/BackgroundPanel.jsx';
+import LayersPanel from './panels/LayersPanel.jsx';
+import SaveTemplateDialog from './templates/SaveTemplateDialog.jsx';
+import TemplatesBrowser from './templates/TemplatesBrowser.jsx';
+import PngExportDialog from './export/PngExportDialog.jsx';
+import { handleCanvasPointer, handleCanvasPointerUp } from './canvas/windowPointer.js';
+import { attachDesignerKeys } from './canvas/designerKeys.js';
+import { endEraseStroke } from './tools/eraser/eraserStroke.js';
+import { importTemplateFile } from './templates/templateStorage.js';
 import './CardDesigner.css';
 
 const EMPTY_LIST = Object.freeze([]);

@@ -3,7 +3,7 @@
 // where the page has them (far lighter than base64 text, and copied cheaply into the print
 // document), and a few files are read at a time so that the page stays responsive.
 import { fs, paths } from '../platform/index.js';
-import { mapWithLimit } from '../bulk/mapWithLimit.js';
+import { mapWithLimit } from '../bulk/import/mapWithLimit.js';
 import { workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { bytesToBase64 } from '../model/readFileAsDataUrl.js';
 import { buildFolderRecords, folderLabelOf, isCardImageName, oneSidedCardCount } from './folderRecords.js';

@@ -4,7 +4,7 @@
 // sRGB, so for an sRGB profile that conversion changes nothing. The profile's segments are
 // renamed into comments in place: the URL keeps its length, and only the few base64 letters that
 // hold the renamed marker bytes change, whatever the photo's size.
-import { isSrgbProfile, jpegIccChunks } from '../bulk/srgbPhotoProfile.js';
+import { isSrgbProfile, jpegIccChunks } from '../bulk/generate/srgbPhotoProfile.js';
 
 const JPEG_DATA_URL = /^data:image\/(jpeg|jpg|pjpeg)(;[^,;]*)*;base64,/i;
 const BASE64_LETTERS = /^[A-Za-z0-9+/]*$/;

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { withoutSrgbProfile } from '../bulk/srgbPhotoProfile.js';
+import { withoutSrgbProfile } from '../bulk/generate/srgbPhotoProfile.js';
 import { withoutSrgbProfileUrl } from './srgbPhotoUrl.js';
 
 const bytesOf = (text) => Array.from(text, (c) => c.charCodeAt(0));

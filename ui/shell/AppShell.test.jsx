@@ -35,8 +35,8 @@ vi.mock('./Dashboard.jsx', async (importOriginal) => {
     },
   };
 });
-vi.mock('../bulk/ImportCenter.jsx', () => ({ default: seen.probe('ImportCenter') }));
-vi.mock('../bulk/BulkGenerator.jsx', () => ({ default: seen.probe('BulkGenerator') }));
+vi.mock('../bulk/import/ImportCenter.jsx', () => ({ default: seen.probe('ImportCenter') }));
+vi.mock('../bulk/generate/BulkGenerator.jsx', () => ({ default: seen.probe('BulkGenerator') }));
 vi.mock('../print/PrintCenter.jsx', () => ({ default: seen.probe('PrintCenter') }));
 vi.mock('./FolderManager.jsx', () => ({
   default: (props) => {

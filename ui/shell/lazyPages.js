@@ -32,8 +32,8 @@ export function lazyPage(load) {
 }
 
 export const CardDesigner = lazyPage(() => import('../designer/CardDesigner.jsx'));
-export const ImportCenter = lazyPage(() => import('../bulk/ImportCenter.jsx'));
-export const BulkGenerator = lazyPage(() => import('../bulk/BulkGenerator.jsx'));
+export const ImportCenter = lazyPage(() => import('../bulk/import/ImportCenter.jsx'));
+export const BulkGenerator = lazyPage(() => import('../bulk/generate/BulkGenerator.jsx'));
 export const PrintCenter = lazyPage(() => import('../print/PrintCenter.jsx'));
 export const FolderManager = lazyPage(() => import('./FolderManager.jsx'));
 export const SettingsPage = lazyPage(() => import('./SettingsPage.jsx'));

@@ -2,7 +2,7 @@
 // one per display name, and the design the print center receives for the selected template.
 import { fs, paths } from '../platform/index.js';
 import { isSafePathPart, siblingFolder, workingFolder } from '../model/workingFolder.js';
-import { builtinLayoutDesign, isBuiltinLayoutId } from '../bulk/builtInLayouts.js';
+import { builtinLayoutDesign, isBuiltinLayoutId } from '../bulk/generate/builtInLayouts.js';
 import { cleanTemplateName } from './templateNames.js';
 import { STORED_TEMPLATES_KEY } from './storedTemplateList.js';
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
-import { builtinLayouts } from '../bulk/builtInLayouts.js';
+import { builtinLayouts } from '../bulk/generate/builtInLayouts.js';
 import { listSavedTemplates, mergeSavedTemplates, resolveSelectedTemplate } from './templateCatalogue.js';
 
 afterEach(resetPlatform);

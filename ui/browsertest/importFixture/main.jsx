@@ -2,10 +2,10 @@
 // hands to the root and every alert are kept on window.importFixture.
 import { createRoot } from 'react-dom/client';
 import { installFakePlatform } from '../../platform/testing.js';
-import ImportCenter from '../../bulk/ImportCenter.jsx';
-import { findFaces, prepareFaceFinder } from '../../bulk/faceFinder.js';
-import { decodePicture, locateFace } from '../../bulk/photoPipeline.js';
-import { cropPlacement } from '../../bulk/faceCrop.js';
+import ImportCenter from '../../bulk/import/ImportCenter.jsx';
+import { findFaces, prepareFaceFinder } from '../../bulk/import/faceFinder.js';
+import { decodePicture, locateFace } from '../../bulk/import/photoPipeline.js';
+import { cropPlacement } from '../../bulk/import/faceCrop.js';
 import '../../index.css';
 
 const fixture = {

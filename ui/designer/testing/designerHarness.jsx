@@ -13,8 +13,8 @@ import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { useState } from 'react';
 import { vi } from 'vitest';
 import CardDesigner from '../CardDesigner.jsx';
-import { currentElementsOf, selectedElementOf } from '../designerSelectors.js';
-import { historyIndexKey, historyKey } from '../designerDocument.js';
+import { currentElementsOf, selectedElementOf } from '../state/designerSelectors.js';
+import { historyIndexKey, historyKey } from '../state/designerDocument.js';
 
 // A test that mounts the whole page and drives it event by event takes far longer
 // than a pure one on a busy machine; the files that use the harness get more time.
