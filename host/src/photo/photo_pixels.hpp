@@ -4,9 +4,9 @@
 // read as the web view shows it (its EXIF orientation applied, its colours converted from an
 // embedded profile other than sRGB), a box of it resampled to a
 // given size (area-averaged when shrinking, bilinear when enlarging), and pictures written
-// back as JPEG. Only the rows and columns the box needs are decoded, at the smallest DCT scale
-// that still gives at least the output's resolution, so a 12-megapixel photo costs a fraction
-// of a full decode.
+// back as JPEG. Only the rows and columns the box needs are decoded, and on Linux at the
+// smallest DCT scale that still gives at least the output's resolution, so a 12-megapixel
+// photo costs a fraction of a full decode. The codec is the system's (photo_codec.hpp).
 
 #include <cstdint>
 #include <string>
