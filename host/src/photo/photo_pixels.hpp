@@ -55,6 +55,10 @@ Result<PhotoHeader> read_header(std::string_view jpeg);
 // `box` of the shown picture, resampled to `width` by `height`. The box must lie inside the
 // picture (a hundredth of a pixel of rounding is forgiven).
 Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int height);
+// The same for a JPEG whose header `read_header` answered already: where the system's decoder
+// reads the whole picture to answer its size (Wine's), once less.
+Result<Picture> decode_box(std::string_view jpeg, const PhotoHeader& header, const Box& box, int width,
+                           int height);
 
 // `box` of a picture in memory resampled to `width` by `height`.
 Picture resample(const Picture& source, const Box& box, int width, int height);
