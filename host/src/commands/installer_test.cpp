@@ -159,8 +159,6 @@ TEST_F(Installer, OnlyTheUpdateServersAreAsked) {
   const std::pair<std::string, std::string> refused[] = {
       {"https://evil.example/setup.exe", "evil.example"},
       {"https://updates.example.com.evil.example/setup.exe", "updates.example.com.evil.example"},
-      {"https://updates.example.com@evil.example/setup.exe", "evil.example"},
-      {"https://evil.example\\@updates.example.com/setup.exe", "evil.example"},
   };
   for (const auto& [address, host] : refused) {
     url = address;
@@ -172,6 +170,46 @@ TEST_F(Installer, OnlyTheUpdateServersAreAsked) {
   EXPECT_TRUE(processes.ran.empty());
   EXPECT_FALSE(fs::exists(work));
   EXPECT_EQ(host_of("HTTPS://Updates.Example.COM:8443/x?y"), "updates.example.com");
+  // Addresses another reader could take for another server: refused before anything is fetched.
+  for (const std::string address : {"https://updates.example.com@evil.example/setup.exe",
+                                    "https://updates.example.com\\@evil.invalid/x.exe"}) {
+    url = address;
+    EXPECT_EQ(answer(), std::string(kUnclearAddressPrefix) + address);
+  }
+  EXPECT_TRUE(processes.ran.empty());
+}
+
+TEST(DownloadAddress, EveryReaderReadsTheSameHostOrNoneIsRead) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"https://updates.example.com/setup.exe", "updates.example.com"},
+      {"HTTPS://Updates.Example.COM:8443/x?y#z", "updates.example.com"},
+      {"https://updates.example.com./x", "updates.example.com"},
+      {"https://updates.example.com", "updates.example.com"},
+      {"https://updates.example.com?x=1", "updates.example.com"},
+      {"https://[2001:db8::1]:443/x", "[2001:db8::1]"},
+      {"https://updates.example.com\\@evil.invalid/x.exe", std::nullopt},
+      {"https://evil.invalid\\updates.example.com/x", std::nullopt},
+      {"https://updates.example.com@evil.invalid/x", std::nullopt},
+      {"https://user:pass@updates.example.com/x", std::nullopt},
+      {"https://updates.example.com%2eevil.invalid/x", std::nullopt},
+      {"https://updates.example.com /x", std::nullopt},
+      {"https://updates.example.com\t/x", std::nullopt},
+      {"https://updates.example.com\x7f/x", std::nullopt},
+      {"https://upd\xc3\xa4tes.example.com/x", std::nullopt},
+      {std::string("https://updates.example.com\0.evil.invalid/x", 43), std::nullopt},
+      {"https://updates.example.com:/x", std::nullopt},
+      {"https://updates.example.com:44a/x", std::nullopt},
+      {"https://updates.example.com:123456/x", std::nullopt},
+      {"https://[2001:db8::1/x", std::nullopt},
+      {"https://[2001:db8::1]x/x", std::nullopt},
+      {"https:///x", std::nullopt},
+      {"https://./x", std::nullopt},
+      {"http://updates.example.com/x", std::nullopt},
+      {"updates.example.com/x", std::nullopt},
+  };
+  for (const auto& [address, host] : cases) {
+    EXPECT_EQ(download_host(address), host) << address;
+  }
 }
 
 TEST_F(Installer, ExecutableIsRenamedStartedAndTheHostEnds) {
