@@ -54,11 +54,13 @@ target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
 # The photo import's pixel work (decode, crop, resample, encode) with libjpeg-turbo.
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
-add_library(plix_photo STATIC ${PLIX_HOST_DIR}/src/photo/photo_pixels.cpp ${PLIX_HOST_DIR}/src/photo/photo_import.cpp)
+add_library(plix_photo STATIC ${PLIX_HOST_DIR}/src/photo/photo_pixels.cpp ${PLIX_HOST_DIR}/src/photo/photo_import.cpp
+  ${PLIX_HOST_DIR}/src/photo/photo_limits.cpp)
 target_include_directories(plix_photo PUBLIC ${PLIX_HOST_DIR}/src)
 target_link_libraries(plix_photo PUBLIC nlohmann_json::nlohmann_json PRIVATE plix_plugins PkgConfig::LIBJPEG PkgConfig::LCMS2)
-add_executable(plix_photo_test ${PLIX_HOST_DIR}/src/photo/photo_pixels_test.cpp ${PLIX_HOST_DIR}/src/photo/photo_import_test.cpp)
-target_link_libraries(plix_photo_test PRIVATE plix_photo PkgConfig::LCMS2 GTest::gtest_main)
+add_executable(plix_photo_test ${PLIX_HOST_DIR}/src/photo/photo_pixels_test.cpp ${PLIX_HOST_DIR}/src/photo/photo_import_test.cpp
+  ${PLIX_HOST_DIR}/src/photo/photo_limits_test.cpp)
+target_link_libraries(plix_photo_test PRIVATE plix_photo PkgConfig::LCMS2 PkgConfig::LIBJPEG GTest::gtest_main)
 gtest_discover_tests(plix_photo_test)
 
 # The platform plug-ins behind the access grants.

@@ -284,9 +284,9 @@ int exif_orientation(std::string_view jpeg) {
 
 Result<PhotoHeader> read_header(std::string_view jpeg) {
   using Out = Result<PhotoHeader>;
-  if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) {
-    return Out::failure("the photo is not a JPEG");
-  }
+  // Bounded before the decoder sees it: pixels, memory, scans.
+  auto shape = check_photo_cost(jpeg);
+  if (!shape) return Out::failure(shape.error());
   jpeg_decompress_struct codec{};
   JpegFault fault;
   install_fault_handler(fault);
@@ -302,10 +302,9 @@ Result<PhotoHeader> read_header(std::string_view jpeg) {
   int width = static_cast<int>(codec.image_width);
   int height = static_cast<int>(codec.image_height);
   jpeg_destroy_decompress(&codec);
-  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
-    return Out::failure("the photo is too large: " + std::to_string(width) + "x" +
-                        std::to_string(height) + " pixels");
+  // The decoder's own reading of the frame, which the check above must agree with.
+  if (width != shape.value().width || height != shape.value().height) {
+    return Out::failure("the photo could not be read: its frame is not where it seems");
   }
   int orientation = exif_orientation(jpeg);
   if (turned(orientation)) std::swap(width, height);
