@@ -82,10 +82,15 @@ Result<std::string> unpack_installer(const Context& ctx, const std::string& work
   return R::failure(std::string(kNoInstallerInZip));
 }
 
-// A file that may not run goes, with its signature.
+bool inside_folder(const std::string& path, const std::string& folder);
+
+// A file that may not run goes, with its signature: only inside the installer work folder,
+// never through a link there (a refused path may lead through one to the user's files).
 void remove_with_signature(const std::string& file) {
-  platform::remove_file(file);
-  platform::remove_file(file + std::string(platform::kSignatureSuffix));
+  const std::string work = installer_work_dir();
+  if (!inside_folder(file, work)) return;
+  platform::remove_file_beneath(work, file);
+  platform::remove_file_beneath(work, file + std::string(platform::kSignatureSuffix));
 }
 
 // The address of a download's detached signature: the file's address with ".sig" added to

@@ -44,8 +44,8 @@ TEST(InstallerWorkDir, FirstUsableVariableThenTheFixedFolder) {
     std::optional<std::string> first, second;
     std::string expected;
   };
-  const std::string fallback = Programs::work_dir_fallback();
 #ifdef _WIN32
+  const std::string fallback = Programs::work_dir_fallback();
   ASSERT_EQ(names, (std::vector<std::string>{"LOCALAPPDATA", "TEMP"}));
   EXPECT_EQ(fallback, "C:\\Windows\\Temp");
   const Case cases[] = {
@@ -55,17 +55,22 @@ TEST(InstallerWorkDir, FirstUsableVariableThenTheFixedFolder) {
       {std::nullopt, std::nullopt, platform::join_path(fallback, "Temp")},
   };
 #else
-  // $TMPDIR and /tmp may be shared with other users: past the user's cache folder the work
-  // folder is the application's own temporary folder.
-  names.push_back("TMPDIR");
-  ASSERT_EQ(names, (std::vector<std::string>{"XDG_CACHE_HOME", "TMPDIR"}));
-  ASSERT_TRUE(platform::app_temp_folder());
-  EXPECT_EQ(fallback, platform::app_temp_folder().value());
-  EXPECT_NE(fallback, "/tmp");
+  // Past XDG_CACHE_HOME the work folder is the user's cache folder: never a temporary folder,
+  // which may be shared with other users, nor the application's own, whose files the page may
+  // write.
+  names.push_back("HOME");
+  ASSERT_EQ(names, (std::vector<std::string>{"XDG_CACHE_HOME", "HOME"}));
+  {
+    test::ScopedVariable home("HOME", "/home/ann");
+    EXPECT_EQ(Programs::work_dir_fallback(), "/home/ann/.cache");
+  }
   const Case cases[] = {
-      {"/home/ann/.cache", "/var/tmp/x", platform::join_path("/home/ann/.cache", "Temp")},
-      {std::nullopt, "/var/tmp/x", platform::join_path(fallback, "Temp")},
-      {"", std::nullopt, platform::join_path(fallback, "Temp")},
+      {"/home/ann/.cache", "/home/bob", platform::join_path("/home/ann/.cache", "Temp")},
+      {std::nullopt, "/home/ann", platform::join_path("/home/ann/.cache", "Temp")},
+      {"", "/home/ann", platform::join_path("/home/ann/.cache", "Temp")},
+      // No folder of the user's own: nothing is downloaded.
+      {std::nullopt, std::nullopt, ""},
+      {std::nullopt, "relative", ""},
   };
 #endif
   for (const auto& c : cases) {
