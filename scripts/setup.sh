@@ -28,6 +28,9 @@ packages=(
   poppler-utils
   # Windows build of the host and its tests
   g++-mingw-w64-x86-64-posix wine wine64
+  # DEFLATE of the card PNGs in the Windows build (its photos and PNG read-back use Windows' own
+  # imaging component)
+  libz-mingw-w64-dev
   # installer download here (second attempt) and its loopback HTTPS test server
   python3 openssl
 )

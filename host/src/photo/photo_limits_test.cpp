@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
 // clang-format on
+#endif
 
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ TEST(PhotoLimits, APhotoIsBoundedByItsPixelsItsDecodeMemoryAndItsScans) {
   }
 }
 
+#ifndef _WIN32
 // A real progressive 12-megapixel photo, made here by libjpeg, still imports.
 TEST(PhotoLimits, ARealProgressiveTwelveMegapixelPhotoImports) {
   const int width = 4000, height = 3000;
@@ -116,6 +119,7 @@ TEST(PhotoLimits, ARealProgressiveTwelveMegapixelPhotoImports) {
   ASSERT_TRUE(small.ok()) << small.error();
   EXPECT_EQ(small.value().width, 400);
 }
+#endif
 
 }  // namespace
 }  // namespace plix::photo

@@ -154,6 +154,12 @@ Result<json> read_file(const PluginEnv& env, const acl::GrantedScopes&, const js
   return json(base64_encode(content.value()));
 }
 
+Result<std::string> read_bytes(const PluginEnv& env, const std::string& path) {
+  auto resolved = env.fs_scope.resolve(path);
+  if (!resolved) return Result<std::string>::failure(resolved.error());
+  return read_all(resolved.value(), kMaxAnswerBytes);
+}
+
 Result<json> read_text_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());

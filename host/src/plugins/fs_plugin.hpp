@@ -21,6 +21,9 @@ Result<json> mkdir(const PluginEnv& env, const acl::GrantedScopes& scopes, const
 Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes& scopes, const json& args);
 // {path} -> base64 text of the bytes
 Result<json> read_file(const PluginEnv& env, const acl::GrantedScopes& scopes, const json& args);
+// The bytes of read_file for a page that takes them as they are rather than as base64 text:
+// the same scope check and the same error texts, up to 64 MiB.
+Result<std::string> read_bytes(const PluginEnv& env, const std::string& path);
 // {path} -> text (invalid UTF-8 sequences become U+FFFD)
 Result<json> read_text_file(const PluginEnv& env, const acl::GrantedScopes& scopes,
                             const json& args);
