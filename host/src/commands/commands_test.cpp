@@ -306,6 +306,9 @@ TEST_F(InstallDownloaded, UntrustedInstallerIsRemoved) {
 // An installer refused on its signature is removed through the work folder's own entries only:
 // a folder in the work folder that links elsewhere leads the removal nowhere.
 TEST_F(InstallDownloaded, ARefusedInstallerIsNeverRemovedThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folder links are made by the POSIX tests";
+#endif
   std::filesystem::create_directories(work);
   std::filesystem::create_directories(folder / "elsewhere");
   write_all(folder / "elsewhere/report.exe", "MZ user's file");
