@@ -260,7 +260,15 @@ Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int
   }
   auto header = read_header(jpeg);
   if (!header) return Out::failure(header.error());
-  const PhotoHeader shown = header.value();
+  return decode_box(jpeg, header.value(), box, width, height);
+}
+
+Result<Picture> decode_box(std::string_view jpeg, const PhotoHeader& shown, const Box& box, int width,
+                           int height) {
+  using Out = Result<Picture>;
+  if (width < 1 || height < 1 || width > kMaxOutputSide || height > kMaxOutputSide) {
+    return Out::failure("invalid output size " + std::to_string(width) + "x" + std::to_string(height));
+  }
   const bool finite = std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
                       std::isfinite(box.height);
   if (!finite || box.width <= 0 || box.height <= 0 || box.x < -kEdgeSlack || box.y < -kEdgeSlack ||
