@@ -1,13 +1,17 @@
 // Bulk generation benchmark in the desktop program's own web view (WebKitGTK): runs the
 // generator's own loop (generateCards with the off-screen card builder, writing through the
-// program's file system) over generated records, front and back: texts, a 1200 × 1600 photo of
-// its own per record, a QR code and a barcode. Prints per run the sides per second, the median
-// ms per side and the peak memory of the program with its web-view processes.
+// program's file system) over generated records, front and back, with a 1200 × 1600 photo of
+// its own per record. The card is the built-in "School ID" (a framed photo with rounded corners
+// and an outline, a details table, header and footer; a barcode, an address and instructions on
+// the back), saved as a template, chosen in the generator and mapped by the page itself, as a
+// school's road has it. Prints per run the sides per second, the median ms per side and the peak
+// memory of the program with its web-view processes.
 //
 //   node bench/generate-bench-webkit.mjs [N ...]       (default 100 1000 10000; from the repository root)
 //
-// GENERATE_BENCH_SWITCHES (comma-separated) leaves parts of the work out, to find where memory
-// or time goes: "no-photos" (records without a photo), "small-photos" (120 × 160), "writes-only" (only the cards' writes, no card built), "front" (Front Only), "hide-log" (the
+// GENERATE_BENCH_SWITCHES (comma-separated) changes the case or leaves parts of the work out, to
+// find where memory or time goes: "light" (the lighter card of earlier figures: texts, a plain
+// photo, a QR code and a barcode, 350 × 500), "no-photos" (records without a photo), "small-photos" (120 × 160), "writes-only" (only the cards' writes, no card built), "front" (Front Only), "hide-log" (the
 // log panel not laid out: display none). Each tenth's line shows the memory by process and
 // the page's element count.
 //
@@ -24,7 +28,9 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import {
+  startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure, cpuMs, cpuByName, memoryByName,
+} from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -66,65 +72,6 @@ function buildHost() {
   execFileSync('cmake', ['-S', path.join(root, 'host'), '-B', hostBuild, '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
   execFileSync('cmake', ['--build', hostBuild, '-j', String(Math.min(4, os.availableParallelism())), '--target', 'plix-cardwright'], { stdio: ['ignore', 'ignore', 'inherit'] });
   return path.join(hostBuild, 'plix-cardwright');
-}
-
-// CPU time (user + system) of the program's processes, ms: on a busy machine the wall time of a
-// run says more about the other programs than about this one.
-function cpuMs(pids) {
-  const tick = 1000 / 100; // USER_HZ
-  return pids.reduce((sum, pid) => {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      return sum + (Number(fields[11]) + Number(fields[12])) * tick;
-    } catch {
-      return sum;
-    }
-  }, 0);
-}
-
-// The same by process name (the host, its web process, its network process): where the work
-// of a side is done.
-function cpuByName(pids) {
-  const out = {};
-  for (const pid of pids) {
-    let name;
-    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
-    out[name] = (out[name] ?? 0) + cpuMs([pid]);
-    // The web process's main thread runs the page's script, layout and the capture: when its
-    // time per side nears the wall time per side, the page's thread is what limits the run.
-    if (name.startsWith('WebKitWebProces')) out['page thread'] = (out['page thread'] ?? 0) + cpuMs([`${pid}/task/${pid}`]);
-  }
-  return out;
-}
-
-// A process's anonymous memory (its heaps, kiB) and the memory it shares with its web-view
-// processes (Pss_Shmem): unlike PSS and RSS, not moved by other programs on the machine that
-// map the same libraries.
-function rollupKib(pid, field) {
-  try {
-    const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
-}
-
-// Memory by process name: which of the program's processes holds it.
-function memoryByName(pids) {
-  const out = {};
-  for (const pid of pids) {
-    let name;
-    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
-    const short = name.startsWith('WebKitWebProces') ? 'web' : name.startsWith('WebKitNetwork') ? 'network' : name.startsWith('plix') ? 'host' : name;
-    const one = out[short] ?? { pss: 0, rss: 0, anon: 0, shmem: 0 };
-    one.pss += pssKib(pid);
-    one.rss += statusKib(pid, 'VmRSS');
-    one.anon += rollupKib(pid, 'Anonymous');
-    one.shmem += rollupKib(pid, 'Pss_Shmem');
-    out[short] = one;
-  }
-  return out;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -216,7 +163,8 @@ try {
       if (message.type === 'ready') {
         const version = /AppleWebKit\/[\d.]+/.exec(message.userAgent)?.[0] ?? message.userAgent;
         console.log(`WebKitGTK in the program's web view (${version}), application page${message.dashboard ? ' showing its dashboard' : ' (no dashboard seen within 20 s)'}; `
-          + `runs of ${sizes.join(', ')} records, ${switches.includes('front') ? 'front only' : 'front and back'}, cards of 700 × 1000 pixels`
+          + `runs of ${sizes.join(', ')} records, ${switches.includes('front') ? 'front only' : 'front and back'}, `
+          + `${switches.includes('light') ? 'the light card, 700 × 1000 pixels' : 'the built-in "School ID", 648 × 1008 pixels'}`
           + `${switches.length > 0 ? `; switches: ${switches.join(', ')}` : ''}`);
       } else if (message.type === 'start') {
         peakNow = { rss: 0, pss: 0 };

@@ -20,7 +20,9 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure } from './webkit/desktopProcesses.mjs';
+import {
+  startDisplay, programEnvironment, processTree, pssKib, statusKib, stopProgram, exitOnFailure, cpuByName, memoryByName,
+} from './webkit/desktopProcesses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
@@ -113,6 +115,14 @@ const sampler = setInterval(() => {
   }
 }, 100);
 
+// CPU time and memory by process when the generation starts and when it ends: on a shared
+// machine the CPU time of a side says more than its wall time.
+const atGeneration = {};
+// What the generation is meant to reach, printed beside its figures.
+const TARGET_MS_PER_SIDE = 100;
+const TARGET_WEB_GROWTH_MIB_PER_1000 = 10;
+const TARGET_LONGEST_FRAME_MS = 200;
+
 let failure = null;
 const results = {};
 try {
@@ -128,9 +138,13 @@ try {
       } else if (report.stage === 'imported') {
         results.import = report;
         leg = 'generation';
+        const pids = processTree(host.pid);
+        atGeneration.start = { cpu: cpuByName(pids), memory: memoryByName(pids) };
         go();
       } else if (report.stage === 'generated') {
         results.generation = report;
+        const pids = processTree(host.pid);
+        atGeneration.end = { cpu: cpuByName(pids), memory: memoryByName(pids) };
         leg = 'print';
         go();
       } else if (report.stage === 'print-center') {
@@ -149,6 +163,16 @@ try {
   console.log(`The whole road with ${count} records in the program's web view (WebKitGTK), card "School ID" (324 × 504, both sides); ${os.availableParallelism()} cores, load average ${os.loadavg()[0].toFixed(1)}`);
   console.log(`  import: ${seconds(imported.importMs)} for the workbook (${imported.recordCount} records) and ${settings.photoFiles.length} photos (${imported.gallery.length} processed; ${imported.alerts.length} message: ${imported.alerts.join(' | ')}); peak ${mib(peaks.import.pss)} PSS`);
   console.log(`  generation: ${seconds(generation.generateMs)} for ${2 * imported.recordCount} sides (${(generation.generateMs / (2 * imported.recordCount)).toFixed(0)} ms per side; photos found ${found}, not found ${lost}); "${generation.heading}"; peak ${mib(peaks.generation.pss)} PSS`);
+  const sides = 2 * imported.recordCount;
+  const cpuPerSide = Object.entries(atGeneration.end.cpu)
+    .map(([name, ms]) => `${name} ${((ms - (atGeneration.start.cpu[name] ?? 0)) / sides).toFixed(1)}`);
+  const web = (at) => at.memory.web ?? { pss: 0, anon: 0 };
+  const webGrowth = (field) => (((web(atGeneration.end)[field] - web(atGeneration.start)[field]) / 1024) * 1000) / imported.recordCount;
+  console.log(`    target: under ${TARGET_MS_PER_SIDE} ms per side (${((TARGET_MS_PER_SIDE * 2000) / 1000).toFixed(0)} s for 1,000 two-sided cards); load average ${os.loadavg()[0].toFixed(1)} at its end`);
+  console.log(`    CPU ms per side by process: ${cpuPerSide.join(', ')}`);
+  console.log(`    web process from the generation's start to its end: PSS ${mib(web(atGeneration.start).pss)} → ${mib(web(atGeneration.end).pss)}, `
+    + `${webGrowth('pss').toFixed(1)} MiB per 1,000 records (anonymous ${webGrowth('anon').toFixed(1)}); target: no more than ${TARGET_WEB_GROWTH_MIB_PER_1000} MiB per 1,000 records`);
+  console.log(`    longest frame during the generation: ${generation.longestFrameMs.toFixed(0)} ms; target: under ${TARGET_LONGEST_FRAME_MS} ms`);
   console.log(`  print preparation: ${seconds(print.printMs)} from "Open in Print Center" to every card of the front print sheet loaded; ${print.counter}; peak ${mib(peaks.print.pss)} PSS`);
   console.log(`  peak memory of the program over the whole road (host + web processes, sampled every 100 ms): ${mib(peaks.road.pss)} PSS, ${mib(peaks.road.rss)} RSS`);
 } catch (e) {

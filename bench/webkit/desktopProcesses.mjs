@@ -68,6 +68,65 @@ export function statusKib(pid, field) {
   }
 }
 
+// CPU time (user + system) of the program's processes, ms: on a busy machine the wall time of a
+// run says more about the other programs than about this one.
+export function cpuMs(pids) {
+  const tick = 1000 / 100; // USER_HZ
+  return pids.reduce((sum, pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return sum + (Number(fields[11]) + Number(fields[12])) * tick;
+    } catch {
+      return sum;
+    }
+  }, 0);
+}
+
+// The same by process name (the host, its web process, its network process): where the work
+// of a side is done.
+export function cpuByName(pids) {
+  const out = {};
+  for (const pid of pids) {
+    let name;
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    out[name] = (out[name] ?? 0) + cpuMs([pid]);
+    // The web process's main thread runs the page's script, layout and the capture: when its
+    // time per side nears the wall time per side, the page's thread is what limits the run.
+    if (name.startsWith('WebKitWebProces')) out['page thread'] = (out['page thread'] ?? 0) + cpuMs([`${pid}/task/${pid}`]);
+  }
+  return out;
+}
+
+// A process's anonymous memory (its heaps, kiB) and the memory it shares with its web-view
+// processes (Pss_Shmem): unlike PSS and RSS, not moved by other programs on the machine that
+// map the same libraries.
+function rollupKib(pid, field) {
+  try {
+    const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// Memory by process name: which of the program's processes holds it.
+export function memoryByName(pids) {
+  const out = {};
+  for (const pid of pids) {
+    let name;
+    try { name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim(); } catch { continue; }
+    const short = name.startsWith('WebKitWebProces') ? 'web' : name.startsWith('WebKitNetwork') ? 'network' : name.startsWith('plix') ? 'host' : name;
+    const one = out[short] ?? { pss: 0, rss: 0, anon: 0, shmem: 0 };
+    one.pss += pssKib(pid);
+    one.rss += statusKib(pid, 'VmRSS');
+    one.anon += rollupKib(pid, 'Anonymous');
+    one.shmem += rollupKib(pid, 'Pss_Shmem');
+    out[short] = one;
+  }
+  return out;
+}
+
 /** Ends the program (SIGTERM, then SIGKILL after 5 s) and then its virtual display. */
 export async function stopProgram(host, display) {
   host.removeAllListeners('exit');

@@ -4,7 +4,13 @@
 // as the project state, reloads, then opens "Bulk Generate", picks "Both Sides" and presses
 // Generate, timing the progress as the page shows it. Each run's cards are counted on disk
 // and removed before the next size. Reports go through the automation channel.
+//
+// The card is the one schools use, the built-in "School ID" (a framed photo, a details table,
+// a header and footer), saved as a template, chosen in the generator and mapped by the page
+// itself, with a class list's columns; the switch "light" takes the lighter card of earlier
+// figures instead (texts, a plain photo, a QR code and a barcode).
 import { fs, paths } from '../../ui/platform/index.js';
+import { builtinCardTemplates } from '../../ui/designer/templates/builtinCards.js';
 
 const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
 const config = window.plixBenchConfig ?? { sizes: [100] };
@@ -15,7 +21,10 @@ const STATE = 'plix-bench-state';
 addEventListener('error', (e) => report({ type: 'page-error', message: String(e.message) }));
 addEventListener('unhandledrejection', (e) => report({ type: 'page-error', message: String(e.reason?.message ?? e.reason) }));
 
-const design = {
+const light = switches.has('light');
+const TEMPLATE_NAME = 'Bench School ID';
+
+const lightDesign = {
   name: 'Benchmark card',
   dimensions: { width: 350, height: 500 },
   unit: 'px',
@@ -99,6 +108,30 @@ function logLineCount() {
 
 const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().includes(text));
 
+const design = light ? lightDesign : { ...structuredClone(builtinCardTemplates.school), name: TEMPLATE_NAME };
+
+/** Record i: the light card's few columns, or a class list's as a school's workbook holds them. */
+function benchRecord(i, dataset, withPhotos) {
+  const photo = withPhotos ? { Photo: `${i}.jpg` } : {};
+  const id = { plix_id: `rec_${dataset}_${i}` };
+  if (light) return { Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), ...photo, ...id };
+  return {
+    Name: `Student ${i + 1}`,
+    'Roll No': `7B-${String(i + 1).padStart(5, '0')}`,
+    'Father Name': `Father ${i + 1}`,
+    'Mother Name': `Mother ${i + 1}`,
+    Class: '7',
+    Section: 'B',
+    DOB: `${String((i % 28) + 1).padStart(2, '0')}/0${(i % 9) + 1}/2013`,
+    'Blood Group': ['A+', 'B+', 'O+', 'AB+'][i % 4],
+    Address: `${i + 1} Green Park Society, Near City Hospital, Shivaji Nagar, Pune`,
+    Mobile: String(9800000000 + i * 7919),
+    Remarks: i % 3 === 0 ? 'New admission' : '',
+    ...photo,
+    ...id,
+  };
+}
+
 async function workingFolder(...parts) {
   return paths.join(await paths.documentDir(), 'PLIX CARDWRIGHT', ...parts);
 }
@@ -112,9 +145,13 @@ async function prepare(n) {
   for (let i = 0; withPhotos && i < n; i += 1) {
     await fs.writeFile(await paths.join(folder, `${i}.jpg`), photoBytes(bases, i));
   }
-  const records = Array.from({ length: n }, (_, i) => ({
-    Name: `Student ${i + 1}`, Roll: `STU-${100000 + i}`, Class: String(1 + (i % 12)), ...(withPhotos ? { Photo: `${i}.jpg` } : {}), plix_id: `rec_${dataset}_${i}`,
-  }));
+  const records = Array.from({ length: n }, (_, i) => benchRecord(i, dataset, withPhotos));
+  if (!light) {
+    // Saved as the designer saves a template, for the generator's chooser.
+    const templates = await workingFolder('Templates');
+    await fs.mkdir(templates, { recursive: true });
+    await fs.writeTextFile(await paths.join(templates, 'Bench_School_ID.json'), JSON.stringify({ ...design, timestamp: new Date().toISOString() }, null, 2));
+  }
   localStorage.setItem('plix_default_imported_data', JSON.stringify(records));
   localStorage.setItem('plix_default_saved_design', JSON.stringify(design));
   localStorage.setItem('plix_default_imported_photos', '[]');
@@ -167,6 +204,16 @@ async function generate(n) {
   }
   (await until(() => button('Bulk Generate'), 'the sidebar', 20000)).click();
   await until(() => button(`Generate ${n} Cards`), 'the generator page', 60000);
+  if (!light) {
+    // The saved card chosen, and its columns mapped by the page itself, as a user finds it.
+    const chooser = await until(() => [...document.querySelectorAll('select')]
+      .find((s) => [...s.options].some((o) => o.textContent === TEMPLATE_NAME)), 'the saved card in the chooser', 30000);
+    const option = [...chooser.options].find((o) => o.textContent === TEMPLATE_NAME);
+    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(chooser, option.value);
+    chooser.dispatchEvent(new Event('change', { bubbles: true }));
+    await until(() => document.body.innerText.includes('✓ Mapped:'), 'the columns mapped by themselves', 30000);
+    await sleep(800);
+  }
   button(switches.has('front') ? 'Front Only' : 'Both Sides').click();
   if (switches.has('hide-log')) {
     const style = document.createElement('style');
@@ -213,6 +260,7 @@ async function generate(n) {
   if (isFirstRun(n)) await keepSamples(folder, n);
   await fs.remove(folder, { recursive: true });
   await fs.remove(await workingFolder('Photos', `bench${n}`), { recursive: true });
+  if (!light) await fs.remove(await workingFolder('Templates', 'Bench_School_ID.json'));
 }
 
 const isFirstRun = (n) => n === config.sizes[0];

@@ -187,19 +187,39 @@ class FsPlugin final : public TablePlugin {
       : TablePlugin("fs", services, Thread::worker), services_(std::move(services)) {}
 
   Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
-    if (op != "write_file" || !args.is_object() || !args.contains("transfer")) {
+    const bool by_transfer = args.is_object() && args.contains("transfer");
+    if (!by_transfer || (op != "write_file" && op != "read_file")) {
       return TablePlugin::call(op, args, ctx);
     }
-    auto scopes = services_->authority().check("plugin:fs|write_file", site_of(ctx));
+    auto scopes = services_->authority().check(operation_name("fs", op), site_of(ctx));
     if (!scopes) return Result<json>::failure(scopes.error());
-    shell::spawn_task(
-        [services = std::weak_ptr<const PlatformServices>(services_), args, reply = ctx.defer()] {
-          reply.settle(promise_transfer(services, args));
-        });
+    shell::spawn_task([services = std::weak_ptr<const PlatformServices>(services_), args,
+                       reading = op == "read_file", reply = ctx.defer()] {
+      reply.settle(reading ? promise_read(services, args) : promise_transfer(services, args));
+    });
     return json();
   }
 
  private:
+  // A read whose bytes go to the page as the answer to the transfer's GET, as they are: a
+  // photo of a few megabytes as base64 text cost a third more bytes and two conversions on
+  // each side of the bridge, for every card the generator builds.
+  static Result<json> promise_read(const std::weak_ptr<const PlatformServices>& weak,
+                                   const json& args) {
+    using Out = Result<json>;
+    auto services = weak.lock();
+    if (!services) return Out::failure("the host is closing");
+    auto path = plugins::text_arg(args, "path");
+    if (!path) return Out::failure(path.error());
+    if (args["transfer"] != true) {
+      return Out::failure("invalid argument `transfer`: expected true (the file comes as the transfer's bytes)");
+    }
+    auto bytes = plugins::fs_ops::read_bytes(services->env(), path.value());
+    if (!bytes) return Out::failure(bytes.error());
+    return json(services->transfers()->issue(
+        {"plugin:fs|read_file", path.value(), {}, std::move(bytes).value()}));
+  }
+
   static Result<json> promise_transfer(const std::weak_ptr<const PlatformServices>& weak,
                                        const json& args) {
     using Out = Result<json>;
@@ -217,7 +237,7 @@ class FsPlugin final : public TablePlugin {
       pixels = size.value();
     }
     // Refused here, before any token exists, with the text a write of `data` gets.
-    if (auto resolved = services->env().fs_scope.resolve(path.value()); !resolved) {
+    if (auto resolved = plugins::fs_ops::file_target(services->env(), path.value()); !resolved) {
       return Out::failure(resolved.error());
     }
     shell::Transfer transfer{"plugin:fs|write_file", path.value(),

@@ -226,6 +226,37 @@ TEST_F(HostPlugins, AWriteByTransferIsCheckedFirstAndWritesOnlyItsPathOnce) {
   EXPECT_FALSE(transfers.take(token["ok"].get<std::string>())) << "a used token was kept";
 }
 
+// A read whose bytes go by transfer: the grants and the scope are asked before a token exists,
+// and the token answers that file's bytes as they are, once.
+TEST_F(HostPlugins, AReadByTransferIsCheckedFirstAndGivesTheFileBytesOnce) {
+  const std::string doc = tree_.folders().document.string();
+  const std::string outside = tree_.at("outside/x.bin");
+  const std::string bytes("\xff\xd8\0photo\x80", 9);
+  {
+    std::ofstream out(doc + "/p.jpg", std::ios::binary);
+    out << bytes;
+  }
+  auto& transfers = *services_->transfers();
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", outside}, {"transfer", true}}),
+            (json{{"err", "forbidden path: " + outside}}));
+  EXPECT_EQ(answer_of(send("plugin:fs|read_file", {{"path", doc + "/p.jpg"}, {"transfer", true}},
+                           "https://evil.example"))["err"],
+            "call refused: only the application's own page in the window main may call the host");
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", doc + "/p.jpg"}, {"transfer", "yes"}})["err"],
+            "invalid argument `transfer`: expected true (the file comes as the transfer's bytes)");
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", doc + "/gone.jpg"}, {"transfer", true}})["err"],
+            call("plugin:fs|read_file", {{"path", doc + "/gone.jpg"}})["err"]);
+  EXPECT_EQ(transfers.pending(), 0u) << "a refused call left a token";
+
+  json token = call("plugin:fs|read_file", {{"path", doc + "/p.jpg"}, {"transfer", true}});
+  ASSERT_TRUE(token["ok"].is_string()) << token;
+  auto transfer = transfers.take(token["ok"].get<std::string>());
+  ASSERT_TRUE(transfer && transfer->bytes);
+  EXPECT_EQ(transfer->operation, "plugin:fs|read_file");
+  EXPECT_EQ(*transfer->bytes, bytes);
+  EXPECT_FALSE(transfers.take(token["ok"].get<std::string>())) << "a used token was kept";
+}
+
 // The photo import's pixel work: the photo comes by transfer, and the card photo is written
 // only where a file write may go; where it may not, the photo comes back in the answer.
 TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {

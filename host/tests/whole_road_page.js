@@ -185,12 +185,23 @@
     button('Both Sides').click();
     await sleep(300);
     started.generate = performance.now();
+    // The longest time between two painted frames while the run goes: how long a click may wait.
+    const frames = { last: performance.now(), longest: 0, running: true };
+    const frame = (at) => {
+      frames.longest = Math.max(frames.longest, at - frames.last);
+      frames.last = at;
+      if (frames.running) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
     button(`Generate ${recordCount} Cards`).click();
     const panel = await until(() => document.querySelector('[data-generation-result]'), 'the result panel', 3600000);
     const generateMs = performance.now() - started.generate;
+    frames.running = false;
     const log = await readGenerationLog();
     panel.scrollIntoView({ block: 'center' });
-    const generated = { heading: panel.querySelector('h3').textContent, log, extraColumns, mapped, generateMs };
+    const generated = {
+      heading: panel.querySelector('h3').textContent, log, extraColumns, mapped, generateMs, longestFrameMs: frames.longest,
+    };
     report({ stage: 'generated', ...generated });
     await goOn('generated');
 

@@ -58,7 +58,11 @@ function inspectCard(file, checks) {
         p.fillRect(0, 0, padded.width, padded.height);
         p.putImageData(img, 20, 20);
         const data = p.getImageData(0, 0, padded.width, padded.height);
-        result[name] = jsQR(data.data, data.width, data.height)?.data ?? null;
+        const code = jsQR(data.data, data.width, data.height);
+        result[name] = code?.data ?? null;
+        // Where the code's top-left corner sits in the card, in whole pixels.
+        const corner = code?.location.topLeftCorner;
+        result[`${name}At`] = corner ? [Math.round(corner.x - 20 + x), Math.round(corner.y - 20 + y)] : null;
         continue;
       }
       const counts = { red: 0, green: 0, blue: 0, dark: 0, slate: 0, total: w * h };
@@ -131,6 +135,11 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   const back = await inspectCard(`${FOLDER}/rec_school_7_Back.png`, [['qr', [200, 290, 300, 300], 'qr']]);
   expect([back.width, back.height]).toEqual([700, 1000]);
   expect(back.qr).toBe('STU-1007');
+  // Each side is cut from its own place in the capture: the code's corner lies where the design
+  // puts it (scale 2, inside its 2 px quiet margin), on the back as on the front.
+  const near = ([x, y], [ex, ey]) => Math.abs(x - ex) <= 2 && Math.abs(y - ey) <= 2;
+  expect(near(withPhoto.qrAt, [384, 184]), `front QR corner at ${withPhoto.qrAt}`).toBe(true);
+  expect(near(back.qrAt, [214, 304]), `back QR corner at ${back.qrAt}`).toBe(true);
 
   fs.writeFileSync(artifactPath('generator-page-timing.txt'), `50 records, both sides: ${seconds.toFixed(1)} s\n`);
   expect(pageErrors).toEqual([]);
@@ -173,6 +182,73 @@ test('a card built for the desktop host as plain pixels is, pixel for pixel, the
   // The front's top is the amber of its gradient, the back's white, both opaque.
   expect(compared[0].top[0]).toBeGreaterThan(200);
   expect(compared[1].top).toEqual([255, 255, 255, 255]);
+}, 60000);
+
+// A framed photo (rounded corners, an outline, a zoom and a shift) is drawn at the card's own
+// scale as the card is built: the same picture as the preview's fitting (six times the frame,
+// then scaled down), and no picture is encoded on the way.
+test('a framed photo is built at the card\'s scale, without a PNG of it, looking as the preview\'s fitting does', async () => {
+  const compared = await page.evaluate(async () => {
+    const { photo, records, createOffscreenCardBuilder, processPhotoImage } = window.generatorFixture;
+    const el = {
+      id: 'photo', type: 'photo', x: 20, y: 90, width: 150, height: 200, content: 'PHOTO',
+      borderRadius: 16, photoBorderWidth: 4, photoBorderColor: '#ff00ff', photoScale: 1.25, photoX: 10, photoY: -5,
+    };
+    const encoded = [];
+    const toDataURL = HTMLCanvasElement.prototype.toDataURL;
+    HTMLCanvasElement.prototype.toDataURL = function countedToDataURL(...args) {
+      encoded.push(args[0]);
+      return toDataURL.apply(this, args);
+    };
+    let built;
+    const builder = createOffscreenCardBuilder({ width: 350, height: 500, encodeOnHost: true });
+    try {
+      [built] = await builder.build([{ face: { bg: '#ffffff' }, elements: [el], record: records[0], mainPhoto: photo }]);
+    } finally {
+      builder.dispose();
+      HTMLCanvasElement.prototype.toDataURL = toDataURL;
+    }
+
+    // The preview's picture of the same frame, scaled into the frame's 300 × 400 pixels on white.
+    const fitted = new Image();
+    fitted.src = await processPhotoImage(photo, 150, 200, 'rect', 1.25, 10, -5, 4, '#ff00ff', 16);
+    await fitted.decode();
+    const reference = document.createElement('canvas');
+    reference.width = 300;
+    reference.height = 400;
+    const ctx = reference.getContext('2d');
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, 300, 400);
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(fitted, 0, 0, 300, 400);
+    const expected = ctx.getImageData(0, 0, 300, 400).data;
+
+    let sum = 0;
+    let far = 0;
+    for (let y = 0; y < 400; y += 1) {
+      for (let x = 0; x < 300; x += 1) {
+        const at = 4 * ((180 + y) * built.width + 40 + x);
+        const one = 4 * (y * 300 + x);
+        const gap = Math.max(...[0, 1, 2].map((c) => Math.abs(built.pixels[at + c] - expected[one + c])));
+        sum += gap;
+        if (gap > 48) far += 1;
+      }
+    }
+    const pixel = (x, y) => [...built.pixels.slice(4 * ((180 + y) * built.width + 40 + x), 4 * ((180 + y) * built.width + 40 + x) + 3)];
+    return {
+      encoded, meanGap: sum / (300 * 400), far, corner: pixel(1, 1), outline: pixel(150, 3), inside: pixel(150, 200),
+    };
+  });
+  expect(compared.encoded).toEqual([]);
+  // Outside the rounded corner: the card's white; on the outline: its magenta; inside: the photo.
+  expect(compared.corner).toEqual([255, 255, 255]);
+  expect(compared.outline[0]).toBeGreaterThan(200);
+  expect(compared.outline[1]).toBeLessThan(60);
+  expect(compared.outline[2]).toBeGreaterThan(200);
+  expect(compared.inside).not.toEqual(compared.outline);
+  // Edges are smoothed a little differently at the two sizes; anything else differs widely.
+  expect(compared.meanGap).toBeLessThan(3);
+  expect(compared.far).toBeLessThan(0.01 * 300 * 400);
 }, 60000);
 
 test('"🖨️ Open in Print Center" hands the folder on; "📂 Open Folder" asks the host to reveal it', async () => {

@@ -1,6 +1,6 @@
 // Photo fitting: the maths that puts a record's photo into the frame of a photo
 // element (cut to its shape, zoomed and shifted as the element says). Pure: the
-// canvas work that follows these numbers is in processPhotoImage.js.
+// canvas work that follows these numbers is in framedPhotoDrawing.js.
 import { numberOrDefault, textOrDefault } from './cardElement.js';
 import { shapeOutlinePoints } from './shapeGeometry.js';
 
@@ -80,9 +80,9 @@ export function photoClipOutline(shape, canvasWidth, canvasHeight) {
   return { kind: 'rect' };
 }
 
-/** The frame outline as stroked by `processPhotoImage` for an outline width in design pixels. */
-export function photoBorderOutline(shape, canvasWidth, canvasHeight, borderWidth) {
-  const line = borderWidth * PHOTO_SUPERSAMPLING;
+/** The frame outline as stroked for an outline width in design pixels, `scale` canvas pixels per design pixel. */
+export function photoBorderOutline(shape, canvasWidth, canvasHeight, borderWidth, scale = PHOTO_SUPERSAMPLING) {
+  const line = borderWidth * scale;
   const clip = photoClipOutline(shape, canvasWidth, canvasHeight);
   if (clip.kind === 'circle') return { ...clip, r: Math.max(0, (Math.min(canvasWidth, canvasHeight) - line) / 2), lineWidth: line };
   if (clip.kind === 'polygon') return { ...clip, lineWidth: line };

@@ -3,31 +3,13 @@
 // comes back unchanged and the caller shows it as it is.
 import { decodedPhoto } from './decodedPhoto.js';
 import { createKeptPictures } from './keptPictures.js';
-import {
-  coverFit, photoBorderOutline, photoCanvasSize, photoClipOutline, PHOTO_SUPERSAMPLING, zoomAndShift,
-} from './photoFitting.js';
+import { drawFramedPhoto } from './framedPhotoDrawing.js';
+import { photoCanvasSize, PHOTO_SUPERSAMPLING } from './photoFitting.js';
 
 /** Fitted photos kept: the preview, the print and the generation of a record fit the same photo alike. */
 export const FITTED_PHOTOS_KEPT = 12;
 
 const fitted = createKeptPictures(FITTED_PHOTOS_KEPT);
-
-function outlinePath(ctx, outline, canvasWidth, canvasHeight, cornerRadius) {
-  ctx.beginPath();
-  if (outline.kind === 'circle') {
-    ctx.arc(outline.cx, outline.cy, outline.r, 0, Math.PI * 2);
-  } else if (outline.kind === 'polygon') {
-    outline.points.forEach((p, i) => (i === 0 ? ctx.moveTo(p.x, p.y) : ctx.lineTo(p.x, p.y)));
-    ctx.closePath();
-  } else {
-    const x = outline.x ?? 0;
-    const y = outline.y ?? 0;
-    const w = outline.width ?? canvasWidth;
-    const h = outline.height ?? canvasHeight;
-    if (cornerRadius > 0 && typeof ctx.roundRect === 'function') ctx.roundRect(x, y, w, h, cornerRadius);
-    else ctx.rect(x, y, w, h);
-  }
-}
 
 /**
  * @param {string} source  data URL or address of the photo
@@ -64,28 +46,9 @@ async function fitPhoto(source, width, height, shape, zoom, shiftX, shiftY, bord
     const canvas = document.createElement('canvas');
     canvas.width = cw;
     canvas.height = ch;
-    const ctx = canvas.getContext('2d');
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    const radius = (Number(cornerRadius) || 0) * PHOTO_SUPERSAMPLING;
-
-    ctx.save();
-    outlinePath(ctx, photoClipOutline(frameShape, cw, ch), cw, ch, radius);
-    ctx.clip();
-    const covered = coverFit(photoWidth, photoHeight, cw, ch);
-    const placed = zoomAndShift(covered, cw, ch, z, Number(shiftX) || 0, Number(shiftY) || 0);
-    ctx.drawImage(picture, placed.x, placed.y, placed.width, placed.height);
-    ctx.restore();
-
-    if (Number(borderWidth) > 0) {
-      const outline = photoBorderOutline(frameShape, cw, ch, Number(borderWidth));
-      ctx.strokeStyle = borderColor || '#000000';
-      ctx.lineWidth = outline.lineWidth;
-      ctx.lineJoin = 'round';
-      ctx.lineCap = 'round';
-      outlinePath(ctx, outline, cw, ch, radius);
-      ctx.stroke();
-    }
+    drawFramedPhoto(canvas.getContext('2d'), picture, cw, ch, {
+      shape: frameShape, zoom: z, shiftX, shiftY, borderWidth, borderColor, cornerRadius,
+    }, PHOTO_SUPERSAMPLING, { width: photoWidth, height: photoHeight });
     return canvas.toDataURL('image/png');
   } catch {
     return null;

@@ -1,8 +1,6 @@
 // Reading a picture file into a data URL: pictures travel inside the page as data URLs.
 import { fs } from '../platform/index.js';
-
-/** Bytes turned into text per slice, so that files of any size convert. */
-export const DATA_URL_SLICE_BYTES = 8192;
+import { bytesToBase64 } from '../platform/base64.js';
 
 /**
  * The MIME type of a picture file by the text after the last "." of its path,
@@ -18,14 +16,9 @@ export function imageMimeType(path, knowsWebp = false) {
   return 'image/jpeg';
 }
 
-/** Standard base64 (with padding) of the bytes, built in slices of 8,192 bytes. */
-export function bytesToBase64(bytes) {
-  const pieces = [];
-  for (let start = 0; start < bytes.length; start += DATA_URL_SLICE_BYTES) {
-    pieces.push(String.fromCharCode.apply(null, bytes.subarray(start, start + DATA_URL_SLICE_BYTES)));
-  }
-  return btoa(pieces.join(''));
-}
+// The engine's own encoder where it has one: a photo of a few megabytes is turned into text
+// for every card the generator builds.
+export { bytesToBase64 };
 
 /**
  * Reads the whole file and gives "data:<type>;base64,<bytes>". A failed read

@@ -97,6 +97,43 @@ export function matchImportedPhoto(candidate, photos, variant = GENERATOR_VARIAN
 }
 
 /**
+ * `match(candidate)`: the answer of `matchImportedPhoto(candidate, photos, variant)`, from
+ * tables made once. A generator run asks for every record with each of its values: searched
+ * photo by photo, a thousand records with a thousand photos took millions of name comparisons.
+ */
+export function importedPhotoIndex(photos, variant = GENERATOR_VARIANT) {
+  const exact = new Map();
+  const own = new Map();
+  const byBase = new Map();
+  const first = (map, text, at) => {
+    if (!map.has(text)) map.set(text, at);
+  };
+  (Array.isArray(photos) ? photos : []).forEach((photo, at) => {
+    if (!photo || typeof photo !== 'object') return;
+    if (typeof photo.preview === 'string') first(exact, photo.preview, at);
+    if (typeof photo.name === 'string') first(exact, photo.name, at);
+    const names = [photo.name, photo.idMatched].filter(isTextLike).map(String);
+    for (const name of names) {
+      for (const text of [name.trim().toLowerCase(), nameBase(name)]) if (text !== '') first(own, text, at);
+      first(byBase, nameBase(name), at);
+    }
+  });
+  const list = Array.isArray(photos) ? photos : [];
+  return {
+    match(candidate) {
+      const key = candidate.toLowerCase();
+      const base = nameBase(variant === PRINT_VARIANT ? lastPathPart(candidate) : candidate);
+      const bare = bareBase(base);
+      const found = [exact.get(candidate)];
+      for (const text of [key, base]) if (text !== '') found.push(own.get(text));
+      if (variant === PRINT_VARIANT && bare !== '') found.push(byBase.get(bare));
+      const at = Math.min(...found.filter((one) => one !== undefined));
+      return Number.isFinite(at) ? list[at] : null;
+    },
+  };
+}
+
+/**
  * The picture of an imported photo as the renderers take it: its `preview` while the page
  * holds it (a data URL, or an object URL of this window), else the data URL of its saved
  * file. Photos saved to disk are held by their path only, so that thousands of them fit in
@@ -160,6 +197,7 @@ export function createFindRecordPhoto({
   variant = GENERATOR_VARIANT, photos = [], fieldMap = {}, folderSource = '',
 } = {}) {
   const cache = new Map();
+  let index = null;
 
   async function search(record, elementId) {
     const candidates = photoCandidates(record, elementId, fieldMap, variant);
@@ -182,7 +220,8 @@ export function createFindRecordPhoto({
           if (data) return data;
         }
       }
-      const photo = matchImportedPhoto(candidate, photos, variant);
+      index ??= importedPhotoIndex(photos, variant);
+      const photo = index.match(candidate);
       const picture = await photoPicture(photo);
       if (picture) return picture;
       const names = photoFileNames(candidate, variant);

@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { installFakePlatform, resetPlatform } from '../platform/testing.js';
 import {
-  bareBase, createFindRecordPhoto, nameBase, photoCandidates, photoFileNames, photoPicture,
+  bareBase, createFindRecordPhoto, importedPhotoIndex, matchImportedPhoto, nameBase, photoCandidates, photoFileNames, photoPicture,
+  PRINT_VARIANT,
 } from './recordPhoto.js';
 import { datasetNameOf } from './datasetName.js';
 
@@ -43,6 +44,32 @@ describe('names', () => {
     expect(photoFileNames('..', 'generator')).not.toContain('..');
     expect(photoFileNames('../secret', 'generator').some((n) => n.includes('/'))).toBe(false);
     expect(photoFileNames('C:\\x\\Asha.png', 'print')).toContain('Asha.png');
+  });
+});
+
+describe('imported photos by name', () => {
+  // In list order: the first photo any rule accepts is the answer, whichever rule accepts it.
+  const photos = [
+    null,
+    { name: 'STU-101.JPG', preview: 'data:image/jpeg;base64,AAAA' },
+    { name: ' Asha ', idMatched: 101 },
+    { name: 'stu-101.png', preview: 'data:image/jpeg;base64,BBBB' },
+    { name: 'class/7B-02.jpg.jpeg', idMatched: '7B-02' },
+    { name: '55.0', preview: 'blob:x' },
+    { name: 'Zed.jpg', preview: 'data:image/jpeg;base64,CCCC' },
+  ];
+  test.each([
+    ['stu-101', 'generator'], ['STU-101.JPG', 'generator'], ['data:image/jpeg;base64,BBBB', 'generator'], ['asha', 'generator'],
+    ['101', 'generator'], ['7b-02', 'generator'], ['55', 'generator'], ['55', 'print'], ['/photos/Zed.png', 'print'],
+    ['/photos/Zed.png', 'generator'], ['zed', 'generator'], ['nobody', 'generator'], ['.jpg', 'generator'], ['101.0', 'print'],
+  ])('"%s" (%s) finds the photo the search photo by photo finds', (candidate, variant) => {
+    expect(importedPhotoIndex(photos, variant).match(candidate)).toBe(matchImportedPhoto(candidate, photos, variant));
+  });
+  test('an earlier photo found by its name wins over a later one found by its exact picture', () => {
+    expect(importedPhotoIndex(photos).match('stu-101')).toBe(photos[1]);
+    expect(importedPhotoIndex(photos).match('data:image/jpeg;base64,BBBB')).toBe(photos[3]);
+    expect(importedPhotoIndex(photos, PRINT_VARIANT).match('55')).toBe(photos[5]);
+    expect(importedPhotoIndex(photos).match('nobody')).toBeNull();
   });
 });
 

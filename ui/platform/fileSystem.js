@@ -1,6 +1,8 @@
 // The scoped file-system plug-in. The host refuses paths outside the granted folders
 // with "forbidden path: <path>"; that text reaches the caller unchanged.
-import { hostTakesBytes, invokeBridge, invokeBridgeWithBytes } from './bridge.js';
+import {
+  hostGivesBytes, hostTakesBytes, invokeBridge, invokeBridgeForBytes, invokeBridgeWithBytes,
+} from './bridge.js';
 import { asBytes, base64ToBytes, bytesToBase64 } from './base64.js';
 
 export function exists(path) {
@@ -16,7 +18,9 @@ export function readDir(path) {
   return invokeBridge('plugin:fs|read_dir', { path });
 }
 
+/** A file's bytes: as they are from a host that gives bytes (the desktop host), else decoded from base64 text. */
 export async function readFile(path) {
+  if (hostGivesBytes()) return invokeBridgeForBytes('plugin:fs|read_file', { path });
   return base64ToBytes(await invokeBridge('plugin:fs|read_file', { path }));
 }
 

@@ -142,6 +142,19 @@ describe('large files to the desktop host', () => {
     expect(failure.message).toBe('forbidden path: /etc/big.png');
   });
 
+  it('reads a file as its bytes from a host that gives bytes, with no base64 text on the way', async () => {
+    const host = bytesHost();
+    host.invokeForBytes = vi.fn(async () => large);
+    expect(await fs.readFile('/d/photo.jpg')).toBe(large);
+    expect(host.invokeForBytes).toHaveBeenCalledExactlyOnceWith('plugin:fs|read_file', { path: '/d/photo.jpg' });
+    expect(host.invoke).not.toHaveBeenCalled();
+
+    host.invokeForBytes.mockImplementation(() => Promise.reject('forbidden path: /etc/big.png'));
+    const failure = await fs.readFile('/etc/big.png').catch((error) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure.message).toBe('forbidden path: /etc/big.png');
+  });
+
   it('sends a picture as its pixels with its size for the host to write as PNG, only to a host that takes bytes', async () => {
     const pixels = new Uint8ClampedArray(2 * 3 * 4).fill(9);
     const host = bytesHost();

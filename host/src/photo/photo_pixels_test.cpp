@@ -1,7 +1,6 @@
 #include "photo/photo_pixels.hpp"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <array>
 #include <cmath>
@@ -169,25 +168,46 @@ TEST(Resample, ShrinkingAveragesWhatEachPixelCovers) {
   EXPECT_TRUE(near(at(out, 1, 0), {85, 85, 85}, 1));
 }
 
-// An RGB profile with sRGB's primaries and white but linear tone curves, described as
-// `description`.
+// An ICC (version 2) display profile with sRGB's primaries and white but linear tone curves,
+// described as `description`: written out here, so that both builds' colour management read
+// the same bytes.
 std::string linear_profile(const char* description) {
-  cmsCIExyY white{0.3127, 0.3290, 1.0};
-  cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-  cmsToneCurve* curves[3] = {linear, linear, linear};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", description);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::string bytes(size, '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsMLUfree(text);
-  cmsFreeToneCurve(linear);
-  cmsCloseProfile(profile);
-  return bytes;
+  auto u32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)}; };
+  auto fixed = [&](double v) { return u32(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 65536)))); };
+  auto xyz = [&](double x, double y, double z) { return "XYZ " + u32(0) + fixed(x) + fixed(y) + fixed(z); };
+  auto padded = [](std::string tag) { return tag.append((4 - tag.size() % 4) % 4, '\0'); };
+  const std::string text(description);
+  struct Tag {
+    const char* signature;
+    std::string data;
+  };
+  const std::string linear = "curv" + u32(0) + u32(0);  // no entries: the identity
+  const Tag tags[] = {
+      {"desc", padded("desc" + u32(0) + u32(static_cast<std::uint32_t>(text.size() + 1)) + text + '\0' + u32(0) +
+                      u32(0) + std::string(2 + 1 + 67, '\0'))},
+      {"wtpt", xyz(0.9642, 1.0, 0.8249)},
+      // sRGB's primaries adapted to the D50 white of the profile connection space.
+      {"rXYZ", xyz(0.4361, 0.2225, 0.0139)},
+      {"gXYZ", xyz(0.3851, 0.7169, 0.0971)},
+      {"bXYZ", xyz(0.1431, 0.0606, 0.7141)},
+      {"rTRC", linear},
+      {"gTRC", linear},
+      {"bTRC", linear},
+  };
+  const std::size_t count = std::size(tags);
+  std::string table = u32(static_cast<std::uint32_t>(count)), data;
+  std::size_t at = 128 + 4 + 12 * count;
+  for (const Tag& tag : tags) {
+    table += std::string(tag.signature, 4) + u32(static_cast<std::uint32_t>(at + data.size())) +
+             u32(static_cast<std::uint32_t>(tag.data.size()));
+    data += tag.data;
+  }
+  const std::size_t size = at + data.size();
+  std::string header = u32(static_cast<std::uint32_t>(size)) + u32(0) + u32(0x02100000) + "mntrRGB XYZ " +
+                       std::string(12, '\0') + "acsp" + std::string(24, '\0') + u32(0) + fixed(0.9642) +
+                       fixed(1.0) + fixed(0.8249);
+  header.resize(128, '\0');
+  return header + table + data;
 }
 
 std::string with_profile(const std::string& jpeg, const std::string& profile) {

@@ -8,6 +8,7 @@ import jsQR from 'jsqr';
 import { installFakePlatform } from '../../platform/testing.js';
 import BulkGenerator from '../../bulk/generate/BulkGenerator.jsx';
 import { createOffscreenCardBuilder } from '../../bulk/generate/buildOffscreenCard.jsx';
+import { processPhotoImage } from '../../model/processPhotoImage.js';
 import '../../index.css';
 
 /** A test photo: left quarter red, middle half green, right quarter blue. */
@@ -69,6 +70,7 @@ const fixture = {
   design,
   photo,
   createOffscreenCardBuilder,
+  processPhotoImage,
 };
 window.generatorFixture = fixture;
 window.alert = (text) => fixture.alerts.push(String(text));

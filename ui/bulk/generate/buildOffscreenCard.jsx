@@ -14,7 +14,7 @@ import { decodedPhoto } from '../../model/decodedPhoto.js';
 import { createKeptPictures } from '../../model/keptPictures.js';
 import { base64ToBytes } from '../../platform/base64.js';
 import { needsPhotoProcessing } from '../../model/photoFitting.js';
-import { processPhotoImage } from '../../model/processPhotoImage.js';
+import { drawFramedPhoto } from '../../model/framedPhotoDrawing.js';
 import OffscreenCardFace, { barcodeText, captureFillColor, elementText } from './OffscreenCardFace.jsx';
 import { createCardWorkers } from './cardWorkers.js';
 import { drawPhotoCover } from './photoCover.js';
@@ -88,24 +88,45 @@ async function decodePhoto(source, width, height) {
 }
 
 /**
- * The photo covering its frame, top-centre aligned, on a canvas of the frame's captured size:
- * fitted by a card worker where there is one, else on the page.
+ * How a photo element frames its photo when it does more than cover its frame (a shape, a
+ * zoom, a shift, an outline or rounded corners): drawFramedPhoto's settings; null for a frame
+ * the photo simply covers.
  */
-async function photoCanvas(source, el, scale, workers) {
-  const frame = frameSize(el);
-  const cw = Math.max(1, Math.round(frame.width * scale));
-  const ch = Math.max(1, Math.round(frame.height * scale));
+function photoFraming(source, el) {
+  if (!needsPhotoProcessing(source, el)) return null;
+  return {
+    shape: textOrDefault(el.photoShape, 'rect'),
+    zoom: numberOrDefault(el.photoScale, 1),
+    shiftX: numberOrDefault(el.photoX, 0, true),
+    shiftY: numberOrDefault(el.photoY, 0, true),
+    borderWidth: numberOrDefault(el.photoBorderWidth, 0, true),
+    borderColor: textOrDefault(el.photoBorderColor, '#000000'),
+    cornerRadius: numberOrDefault(el.borderRadius, 0, true),
+  };
+}
+
+/**
+ * The photo in its frame on a canvas of the frame's captured size: covering it, top-centre
+ * aligned, or framed as `frame` says (cut to its shape, its outline drawn at the capture's own
+ * scale); made by a card worker where there is one, else on the page.
+ */
+async function photoCanvas(source, el, scale, workers, frame) {
+  const size = frameSize(el);
+  const cw = Math.max(1, Math.round(size.width * scale));
+  const ch = Math.max(1, Math.round(size.height * scale));
   const data = workers ? dataUrlBytes(source) : null;
   if (data) {
-    const fitted = await workers.fitPhoto(data.bytes, data.type, cw, ch);
+    const fitted = await workers.fitPhoto(data.bytes, data.type, cw, ch, document, frame ? { frame, scale } : null);
     if (fitted) return fitted;
   }
-  const { picture, release } = await decodePhoto(source, cw, ch);
+  const zoom = Math.max(1, Number(frame?.zoom) || 1);
+  const { picture, release } = await decodePhoto(source, cw * zoom, ch * zoom);
   try {
     const canvas = document.createElement('canvas');
     canvas.width = cw;
     canvas.height = ch;
-    drawPhotoCover(canvas.getContext('2d'), picture, cw, ch);
+    if (frame) drawFramedPhoto(canvas.getContext('2d'), picture, cw, ch, frame, scale);
+    else drawPhotoCover(canvas.getContext('2d'), picture, cw, ch);
     return canvas;
   } finally {
     release();
@@ -116,31 +137,19 @@ async function photoCanvas(source, el, scale, workers) {
 const fittedFrames = createKeptPictures(8);
 
 function framedPhoto(source, el, scale, workers) {
-  const frame = frameSize(el);
-  const key = `${Math.round(frame.width * scale)}x${Math.round(frame.height * scale)} ${source}`;
-  const answer = fittedFrames.get(key, () => photoCanvas(source, el, scale, workers));
+  const size = frameSize(el);
+  const frame = photoFraming(source, el);
+  const key = `${Math.round(size.width * scale)}x${Math.round(size.height * scale)} ${frame ? JSON.stringify(frame) : 'cover'} ${source}`;
+  const answer = fittedFrames.get(key, () => photoCanvas(source, el, scale, workers, frame));
   answer.catch(() => fittedFrames.forget(key));
   return answer;
 }
 
-/** What a photo element shows: `{ canvas }`, `{ src }` of its fitted picture, or null ("NO PHOTO"). */
+/** What a photo element shows: `{ canvas }` of its fitted picture, or null ("NO PHOTO"). */
 async function preparePhoto(source, el, scale, workers) {
   if (typeof source !== 'string' || source === '') return null;
   try {
-    if (!needsPhotoProcessing(source, el)) return { canvas: await framedPhoto(source, el, scale, workers) };
-    const fitted = await processPhotoImage(
-      source,
-      Number(el.width) || 0,
-      Number(el.height) || 0,
-      textOrDefault(el.photoShape, 'rect'),
-      numberOrDefault(el.photoScale, 1),
-      numberOrDefault(el.photoX, 0, true),
-      numberOrDefault(el.photoY, 0, true),
-      numberOrDefault(el.photoBorderWidth, 0, true),
-      textOrDefault(el.photoBorderColor, '#000000'),
-      numberOrDefault(el.borderRadius, 0, true),
-    );
-    return (await pictureSettled(fitted)) ? { src: fitted } : null;
+    return { canvas: await framedPhoto(source, el, scale, workers) };
   } catch {
     return null;
   }
@@ -261,10 +270,10 @@ export function createOffscreenCardBuilder({
     }
   }
 
-  /** True when the photo can be decoded (fitted to the side's first plain photo frame, kept for its build). */
+  /** True when the photo can be decoded (fitted to the side's first photo frame, kept for its build). */
   async function readablePhoto(photo, elements = []) {
     if (typeof photo !== 'string' || photo === '') return false;
-    const el = (Array.isArray(elements) ? elements : []).find((e) => e && e.type === 'photo' && !needsPhotoProcessing(photo, e))
+    const el = (Array.isArray(elements) ? elements : []).find((e) => e && e.type === 'photo')
       ?? { type: 'photo', width: 1, height: 1 };
     try {
       await framedPhoto(photo, el, scale, workers);

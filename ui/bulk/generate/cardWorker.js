@@ -2,9 +2,12 @@
 // thread. Each message carries an id and a `kind`; pixels travel as RGBA ArrayBuffers,
 // handed over, never as pictures:
 // - "encode" { width, height, pixels } → { id, png } (a PNG Blob);
-// - "fit" { bytes, type, width, height } → { id, width, height, pixels }: the photo file's
-//   bytes decoded and drawn covering a frame of that size.
+// - "fit" { bytes, type, width, height, frame?, scale? } → { id, width, height, pixels }: the
+//   photo file's bytes decoded and drawn covering a frame of that size; with `frame` (a photo
+//   element's shape, zoom, shift, outline and corners) drawn framed as that element shows it,
+//   `scale` canvas pixels per design pixel.
 // A failure answers { id, error }.
+import { drawFramedPhoto } from '../../model/framedPhotoDrawing.js';
 import { drawPhotoCover } from './photoCover.js';
 import { withoutSrgbProfile } from './srgbPhotoProfile.js';
 
@@ -14,12 +17,13 @@ async function encode({ width, height, pixels }) {
   return { png: await canvas.convertToBlob({ type: 'image/png' }) };
 }
 
-async function fit({ bytes, type, width, height }) {
+async function fit({ bytes, type, width, height, frame, scale }) {
   const picture = await createImageBitmap(new Blob([withoutSrgbProfile(bytes)], { type }));
   try {
     const canvas = new OffscreenCanvas(width, height);
     const ctx = canvas.getContext('2d');
-    drawPhotoCover(ctx, picture, width, height);
+    if (frame) drawFramedPhoto(ctx, picture, width, height, frame, scale);
+    else drawPhotoCover(ctx, picture, width, height);
     const pixels = ctx.getImageData(0, 0, width, height).data.buffer;
     return { width, height, pixels, transfer: [pixels] };
   } finally {

@@ -28,7 +28,8 @@ class WorkerStopped extends Error {}
 
 /**
  * `encode(canvas)` resolves to the canvas's PNG; `fitPhoto(bytes, type, width, height,
- * doc)` (the bytes handed over) to a canvas of `doc` of that size showing the photo file's bytes covering it, or
+ * doc, framing)` (the bytes handed over) to a canvas of `doc` of that size showing the photo
+ * file's bytes covering it (with `framing`, `{ frame, scale }`, framed: drawFramedPhoto), or
  * null where no worker can do it (the caller then fits the photo itself), and rejects
  * when the bytes are no picture; `dispose()` ends the workers.
  */
@@ -88,11 +89,12 @@ export function createCardWorkers({ workers = CARD_WORKERS } = {}) {
       }
       return canvasToBlob(canvas);
     },
-    async fitPhoto(bytes, type, width, height, doc = document) {
+    async fitPhoto(bytes, type, width, height, doc = document, framing = null) {
       if (broken) return null;
       let answer;
       try {
-        answer = await send({ kind: 'fit', bytes, type, width, height }, [bytes.buffer]);
+        const message = { kind: 'fit', bytes, type, width, height, ...(framing ? { frame: framing.frame, scale: framing.scale } : {}) };
+        answer = await send(message, [bytes.buffer]);
       } catch (error) {
         if (error instanceof WorkerStopped) return null;
         throw error;
