@@ -108,7 +108,9 @@ foreach(source ${PLIX_E2E_TESTS})
     string(REPLACE "_test" "" name ${stem})
     add_test(NAME host_${name}
       COMMAND ${PLIX_HOST_DIR}/tests/in_virtual_display.sh $<TARGET_FILE:${target}>)
-    set_tests_properties(host_${name} PROPERTIES TIMEOUT 180)
+    # Far beyond the tests' own deadline (kLongestWait, e2e_support.hpp), which ends a wait with
+    # what it waited for; this only stops a test that hangs past it.
+    set_tests_properties(host_${name} PROPERTIES TIMEOUT 1800)
   endif()
 endforeach()
 

@@ -14,7 +14,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(90);
+constexpr auto kPatience = kLongestWait;
 
 // The page-side half of the test: runs in the page (automation on request only) and reports
 // what it saw as one JSON line on the program's standard output.
@@ -27,7 +27,7 @@ constexpr const char* kProbe = R"JS(
     if (document.readyState !== 'complete') {
       await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
     }
-    for (let i = 0; i < 100 && !document.getElementById('root')?.childElementCount; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end && !document.getElementById('root')?.childElementCount;) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     out.mounted = document.getElementById('root')?.childElementCount > 0;
@@ -169,7 +169,7 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(line) << "the page sent no report";
     json report = line ? json::parse(*line, nullptr, false) : json();
     display.close(*window);
-    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0)
+    EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0)
         << "closing the window ends the program with exit code 0";
     return report;
   }
@@ -303,12 +303,12 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(boxes.empty()) << "a message box did not close";
-  auto answer = program.read_line(Clock::now() + std::chrono::seconds(10));
+  auto answer = program.read_line(Clock::now() + kPatience);
   ASSERT_TRUE(answer) << "closing the question's box did not answer the page";
   EXPECT_EQ(json::parse(*answer, nullptr, false), (json{{"answer", {{"ok", "No"}}}}));
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

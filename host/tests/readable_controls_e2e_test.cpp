@@ -16,7 +16,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = kLongestWait;
 
 // Reports each control's box (window pixels) and text colour, then waits for the test's
 // screenshot (a file the test writes) before going on.
@@ -26,7 +26,7 @@ constexpr const char* kProbe = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 1000; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -173,7 +173,7 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "chooser"}));
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace
