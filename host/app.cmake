@@ -38,27 +38,21 @@ target_link_libraries(plix_embedded_ui PUBLIC plix_config)
 # Portable: plug-in registry, call bridge, task runtime, application builder.
 add_library(plix_shell STATIC
   ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
-  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
+  ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp
+  ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp)
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
 add_library(plix_shell_gtk STATIC ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_app.cpp
   ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_dialogs.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher.cpp
   ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads.cpp)
-target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE PkgConfig::WEBKITGTK)
+target_link_libraries(plix_shell_gtk PUBLIC plix_shell PRIVATE plix_acl PkgConfig::WEBKITGTK)
 
 add_library(plix_dispatch STATIC ${PLIX_HOST_DIR}/src/dispatch.cpp)
 target_link_libraries(plix_dispatch PUBLIC plix_shell plix_commands)
 
-# The photo import's pixel work (decode, crop, resample, encode) with libjpeg-turbo.
-pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
-add_library(plix_photo STATIC ${PLIX_HOST_DIR}/src/photo/photo_pixels.cpp ${PLIX_HOST_DIR}/src/photo/photo_import.cpp)
-target_include_directories(plix_photo PUBLIC ${PLIX_HOST_DIR}/src)
-target_link_libraries(plix_photo PUBLIC nlohmann_json::nlohmann_json PRIVATE plix_plugins PkgConfig::LIBJPEG PkgConfig::LCMS2)
-add_executable(plix_photo_test ${PLIX_HOST_DIR}/src/photo/photo_pixels_test.cpp ${PLIX_HOST_DIR}/src/photo/photo_import_test.cpp)
-target_link_libraries(plix_photo_test PRIVATE plix_photo PkgConfig::LCMS2 GTest::gtest_main)
-gtest_discover_tests(plix_photo_test)
+# The photo import's pixel work (decode, crop, resample, encode).
+add_subdirectory(${PLIX_HOST_DIR}/src/photo ${CMAKE_CURRENT_BINARY_DIR}/photo)
 
 # The platform plug-ins behind the access grants.
 add_library(plix_host_plugins STATIC ${PLIX_HOST_DIR}/src/host_plugins.cpp)
@@ -81,8 +75,8 @@ add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
   ${PLIX_HOST_DIR}/src/host_plugins_test.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table_test.cpp
   ${PLIX_HOST_DIR}/src/scope_race_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/page_memory_test.cpp
-  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp)
-target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG GTest::gtest_main)
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print_test.cpp)
+target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG PkgConfig::WEBKITGTK GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
   PLIX_SCOPE_CASES="${PLIX_HOST_DIR}/../ui/platform/scopeCases.json"
@@ -126,13 +120,14 @@ target_include_directories(host_print_folder_bench PRIVATE ${PLIX_HOST_DIR}/test
 target_link_libraries(host_print_folder_bench PRIVATE nlohmann_json::nlohmann_json X11)
 target_compile_definitions(host_print_folder_bench PRIVATE PLIX_EXECUTABLE="$<TARGET_FILE:plix-cardwright>")
 
-# A bounded random driver over the bridge's message reader and the file-system scope's path
-# matcher, built with AddressSanitizer and UndefinedBehaviorSanitizer; it runs 20 s per target.
+# A bounded random driver over the bridge's message reader, the file-system scope's path
+# matcher and the transfer address's request handler, built with AddressSanitizer and UndefinedBehaviorSanitizer; it runs 20 s per target.
 set(PLIX_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_executable(plix_fuzz ${PLIX_HOST_DIR}/src/fuzz_test.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp
   ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp
   ${PLIX_HOST_DIR}/src/acl/path_match.cpp ${PLIX_HOST_DIR}/src/acl/fs_scope.cpp
-  ${PLIX_HOST_DIR}/src/acl/known_folders.cpp)
+  ${PLIX_HOST_DIR}/src/acl/known_folders.cpp ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp
+  ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp)
 target_include_directories(plix_fuzz PRIVATE ${PLIX_HOST_DIR}/src)
 target_compile_options(plix_fuzz PRIVATE ${PLIX_SANITIZE})
 target_link_options(plix_fuzz PRIVATE ${PLIX_SANITIZE})

@@ -15,7 +15,7 @@ packages=(
   python3-skimage
   # native host
   build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
-  nlohmann-json3-dev libgtest-dev googletest libarchive-dev curl unzip zip
+  nlohmann-json3-dev libgtest-dev googletest curl unzip zip
   # the photo import's decoding, cropping and encoding in the host, and its colour profiles
   libjpeg62-turbo-dev liblcms2-dev
   # the generator's card PNGs encoded by the host (libdeflate), read back by its tests (libpng)
@@ -28,6 +28,9 @@ packages=(
   poppler-utils
   # Windows build of the host and its tests
   g++-mingw-w64-x86-64-posix wine wine64
+  # DEFLATE of the card PNGs in the Windows build (its photos and PNG read-back use Windows' own
+  # imaging component)
+  libz-mingw-w64-dev
   # installer download here (second attempt) and its loopback HTTPS test server
   python3 openssl
 )

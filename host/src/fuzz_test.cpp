@@ -1,8 +1,10 @@
-// A bounded random driver over the two doors every page call passes: the bridge's message
-// reader and the file-system scope's path matcher. Built with AddressSanitizer and
-// UndefinedBehaviorSanitizer; it stops (non-zero exit) on any crash, on a message the bridge
-// let through nested deeper than its limit, and on a path the scope let through that leads
-// outside every folder it grants.
+// A bounded random driver over the three doors page input passes: the bridge's message
+// reader, the file-system scope's path matcher and the transfer address's request handler.
+// Built with AddressSanitizer and UndefinedBehaviorSanitizer; it stops (non-zero exit) on any
+// crash, on a message the bridge let through nested deeper than its limit, on a path the scope
+// let through that leads outside every folder it grants, and on a transfer request answered
+// other than once, whose body was opened without the bridge's token, or whose bytes reached the
+// transfer other than whole.
 //
 // Usage: plix_fuzz [seconds per target = 20] [seed]
 #include <stdlib.h>
@@ -19,6 +21,7 @@
 
 #include "acl/fs_scope.hpp"
 #include "shell/bridge.hpp"
+#include "shell/transfer_request.hpp"
 
 namespace plix {
 namespace {
@@ -193,6 +196,135 @@ long fuzz_scope(std::mt19937_64& random, Clock::time_point until) {
   return runs;
 }
 
+
+// A body of each kind the handler may meet: bytes handed over in pieces of any size, a body
+// that fails part way, one that claims more than it was given room for, and one larger than
+// the bridge's limit.
+class FuzzBody final : public shell::BodyStream {
+ public:
+  enum class Kind { pieces, fails, overreads, oversize };
+  // `misbehaved` is set once the body failed, overread or went past the limit.
+  FuzzBody(std::mt19937_64& random, Kind kind, std::string bytes, bool& misbehaved)
+      : random_(random), kind_(kind), bytes_(std::move(bytes)), misbehaved_(misbehaved) {}
+  std::ptrdiff_t read(char* into, std::size_t room) override {
+    if (kind_ == Kind::oversize) {
+      if (given_ > shell::kMaxMessageBytes) return 0;
+      given_ += room;
+      misbehaved_ = misbehaved_ || given_ > shell::kMaxMessageBytes;
+      return static_cast<std::ptrdiff_t>(room);
+    }
+    if (kind_ != Kind::pieces && random_() % 3 == 0) {
+      misbehaved_ = true;
+      return kind_ == Kind::fails ? -1 : static_cast<std::ptrdiff_t>(room + 1);
+    }
+    std::size_t count = std::min<std::size_t>({room, bytes_.size() - at_, 1 + random_() % 70000});
+    std::copy_n(bytes_.data() + at_, count, into);
+    at_ += count;
+    return static_cast<std::ptrdiff_t>(count);
+  }
+
+ private:
+  std::mt19937_64& random_;
+  Kind kind_;
+  std::string bytes_;
+  std::size_t at_ = 0;
+  std::size_t given_ = 0;
+  bool& misbehaved_;
+};
+
+long fuzz_transfer(std::mt19937_64& random, Clock::time_point until) {
+  const std::string origin = "plix://localhost";
+  const std::string bridge_token(32, 'b');
+  shell::TransferTable table(std::chrono::hours(1));
+  long runs = 0;
+  while (Clock::now() < until) {
+    const bool promised_read = random() % 4 == 0;
+    std::string received;
+    int receives = 0;
+    shell::Transfer transfer{"plugin:fs|write_file", "/docs/a.png",
+                             [&](std::string bytes, shell::Reply done) {
+                               ++receives;
+                               received = std::move(bytes);
+                               if (random() % 2) {
+                                 done.resolve(nullptr);
+                               } else {
+                                 done.reject("refused");
+                               }
+                             }};
+    if (promised_read) transfer.bytes = std::string(random() % 100, 's');
+    const std::string token = table.issue(std::move(transfer));
+    const char* methods[] = {"POST", "GET", "PUT", "", "post"};
+    const std::string method = methods[random() % std::size(methods)];
+    std::string used = token;
+    if (random() % 5 == 0) used[random() % used.size()] ^= static_cast<char>(1 + random() % 127);
+    if (random() % 9 == 0) used += "0";
+    shell::TransferRequest request{method, used, random() % 6 != 0};
+    if (random() % 3 == 0) request.sender = random() % 2 ? std::string_view(origin) : "null";
+    std::string proof = bridge_token;
+    switch (random() % 4) {
+      case 0:  // none
+        break;
+      case 1:
+        proof.pop_back();
+        request.bridge_token = proof;
+        break;
+      case 2:
+        proof[random() % proof.size()] = 'c';
+        request.bridge_token = proof;
+        break;
+      default:
+        request.bridge_token = proof;
+    }
+    const bool proven = request.bridge_token && *request.bridge_token == bridge_token;
+    const auto kind = static_cast<FuzzBody::Kind>(random() % 200 == 0 ? 3 : random() % 3);
+    // Bytes of one value with a few others among them: where a piece ends shows in the result.
+    std::string bytes(random() % 300000, static_cast<char>(random()));
+    for (int i = 0; i < 16 && !bytes.empty(); ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    const bool no_body = random() % 10 == 0;
+    bool opened = false;
+    bool misbehaved = false;
+    int answers = 0;
+    shell::TransferResponse answer;
+    const std::string summary = method + " token " + (used == token ? "right" : "wrong") +
+                                " proof " + (proven ? "right" : "missing or wrong");
+    shell::answer_transfer(
+        table, origin, bridge_token, request,
+        [&]() -> std::unique_ptr<shell::BodyStream> {
+          opened = true;
+          if (no_body) return nullptr;
+          return std::make_unique<FuzzBody>(random, kind, bytes, misbehaved);
+        },
+        [&](shell::TransferResponse response) {
+          ++answers;
+          answer = std::move(response);
+        });
+    ++runs;
+    if (answers != 1) found("a transfer request answered " + std::to_string(answers) + " times", summary);
+    const bool may_open = method == "POST" && used == token && request.from_app_page &&
+                          (!request.sender || *request.sender == origin) && proven && !promised_read;
+    if (opened && !may_open) found("a transfer's body was opened without every check passed", summary);
+    if (receives > 1) found("a transfer received its bytes twice", summary);
+    if (receives == 1) {
+      if (!opened) found("a transfer received bytes without a body read", summary);
+      const std::string expected = no_body ? std::string() : bytes;
+      if (received != expected || misbehaved) {
+        found("a transfer received bytes other than the whole body", summary);
+      }
+      if (answer.status != 200 && answer.status != 422) {
+        found("a received transfer answered " + std::to_string(answer.status), summary);
+      }
+    } else if (answer.status == 200 && method != "GET") {
+      found("a write answered 200 without its bytes", summary);
+    }
+    const bool spends = used == token && (method == "GET" || method == "POST") &&
+                        request.from_app_page && (!request.sender || *request.sender == origin);
+    if (spends && table.pending() > 0) found("a used token was not spent", summary);
+    // A token no request spent is dropped before the next round.
+    if (table.pending() > 0) table.take(token);
+  }
+  return runs;
+}
+
 }  // namespace
 }  // namespace plix
 
@@ -203,7 +335,9 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(seed);
   long messages = plix::fuzz_bridge(random, plix::Clock::now() + std::chrono::seconds(seconds));
   long paths = plix::fuzz_scope(random, plix::Clock::now() + std::chrono::seconds(seconds));
-  std::printf("bridge messages: %ld, scope paths: %ld (%ld let through and compared), no failure\n",
-              messages, paths, plix::walked_paths);
+  long transfers = plix::fuzz_transfer(random, plix::Clock::now() + std::chrono::seconds(seconds));
+  std::printf("bridge messages: %ld, scope paths: %ld (%ld let through and compared), transfer "
+              "requests: %ld, no failure\n",
+              messages, paths, plix::walked_paths, transfers);
   return 0;
 }

@@ -237,7 +237,7 @@ class FsPlugin final : public TablePlugin {
       pixels = size.value();
     }
     // Refused here, before any token exists, with the text a write of `data` gets.
-    if (auto resolved = services->env().fs_scope.resolve(path.value()); !resolved) {
+    if (auto resolved = plugins::fs_ops::file_target(services->env(), path.value()); !resolved) {
       return Out::failure(resolved.error());
     }
     shell::Transfer transfer{"plugin:fs|write_file", path.value(),

@@ -124,5 +124,58 @@ TEST(ScopeRace, NoOperationReachesOutsideTheScope) {
   }
 }
 
+
+// A file and a folder under a picked folder exchanged by another program, over and over, while
+// the page removes the file recursively: the picked folder grants its direct entries only, so
+// the folder's contents are never removed, whatever stands under the file's name when the
+// removal runs.
+TEST(ScopeRace, RecursiveRemoveOfAFileNeverEmptiesAFolderSwappedIntoItsPlace) {
+  acl::testing::TempTree tree;
+  acl::FsScope scope(acl::build_resolved_grants().global_scopes.at("fs"), tree.folders());
+  plugins::PluginEnv env{scope, tree.folders(), {}};
+  acl::GrantedScopes granted;
+  const fs::path picked = tree.root() / "outside/picked";
+  const fs::path file = picked / "card.png";
+  const fs::path folder = picked / "cards";
+  fs::create_directories(folder);
+  constexpr int kCards = 5;
+  for (int i = 0; i < kCards; ++i) std::ofstream(folder / ("card" + std::to_string(i))) << "card";
+  ASSERT_TRUE(scope.add_picked_folder(picked.string()).ok());
+
+  // The cards in the folder, under whichever name it stands now; the swaps go on meanwhile, so
+  // a folder found under neither name is looked for again, and counts as gone after that.
+  auto cards_left = [&] {
+    for (int look = 0; look < 1000; ++look) {
+      for (const fs::path& name : {file, folder}) {
+        std::error_code ec;
+        fs::directory_iterator entry(name, ec);
+        if (ec) continue;
+        int count = 0;
+        for (; entry != fs::directory_iterator(); entry.increment(ec)) ++count;
+        return count;
+      }
+    }
+    return 0;
+  };
+  int emptied = 0;
+  {
+    std::ofstream(file) << "png";
+    Swapper swapper(file, folder);
+    for (int round = 0; round < kRounds / 4 && emptied == 0; ++round) {
+      plugins::fs_ops::remove(env, granted,
+                              {{"path", file.string()}, {"options", {{"recursive", true}}}});
+      if (cards_left() != kCards) ++emptied;
+      // The removed file comes back under whichever name it left, so the swaps go on.
+      for (const fs::path& name : {file, folder}) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(name, ec))) std::ofstream(name) << "png";
+      }
+    }
+    EXPECT_GT(swapper.swaps(), 0);
+  }
+  EXPECT_EQ(emptied, 0);
+  EXPECT_EQ(cards_left(), kCards);
+}
+
 }  // namespace
 }  // namespace plix

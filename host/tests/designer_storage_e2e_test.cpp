@@ -107,6 +107,66 @@ constexpr const char* kScript = R"JS(
 })();
 )JS";
 
+// A design with a picture of about 3 MB as its background, saved five times under five names:
+// every save reaches both working folders whole, however little the web view's storage holds.
+constexpr const char* kBigSaveScript = R"JS(
+(async () => {
+  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const host = window.__PLIX_HOST__;
+  const until = async (test) => {
+    for (let i = 0; i < 1200; i++) {
+      const value = await test();
+      if (value) return value;
+      await sleep(50);
+    }
+    throw new Error('timed out');
+  };
+  const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+  const typeName = (text) => {
+    const input = document.getElementById('save-template-input');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const exists = (path) => host.invoke('plugin:fs|exists', { path }).catch(() => false);
+  try {
+    if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
+    await until(() => [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes('Card Designer')))
+      .then((item) => item.click());
+    await until(() => document.querySelector('.card-studio-canvas'));
+    const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
+    const folder = docs + '/PLIX CARDWRIGHT/Templates';
+
+    // Noise does not compress: a PNG of 1000 x 1000 noisy pixels is about 3 MB.
+    const canvas = document.createElement('canvas');
+    canvas.width = 1000;
+    canvas.height = 1000;
+    const context = canvas.getContext('2d');
+    const pixels = context.createImageData(1000, 1000);
+    for (let i = 0; i < pixels.data.length; i++) pixels.data[i] = i % 4 === 3 ? 255 : Math.floor(Math.random() * 256);
+    context.putImageData(pixels, 0, 0);
+    const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    const chooser = document.querySelector('.background-chooser');
+    const files = new DataTransfer();
+    files.items.add(new File([blob], 'background.png', { type: 'image/png' }));
+    chooser.files = files.files;
+    chooser.dispatchEvent(new Event('change', { bubbles: true }));
+    await until(() => document.querySelector('.bg-preview'));
+
+    for (let n = 1; n <= 5; n++) {
+      document.querySelector('[title="Save Template JSON"]').click();
+      await until(() => document.getElementById('save-template-input'));
+      typeName('Big ' + n);
+      button('💾 Save Template').click();
+      await until(async () => !document.getElementById('save-template-input') && await exists(folder + '/Big_' + n + '.json'));
+    }
+    report({ stage: 'saved', pictureBytes: blob.size });
+  } catch (error) {
+    report({ stage: 'error', error: String(error?.message ?? error) });
+  }
+})();
+)JS";
+
 std::uint32_t be32(const std::string& bytes, std::size_t at) {
   return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
          (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
@@ -313,6 +373,46 @@ TEST_F(DesignerStorage, SaveDownloadExportAndARefusedWrite) {
     EXPECT_NE(entry.path().filename().string().find("page-cancelled"), 0u) << entry.path();
   }
 
+  for (Window box : display.dialogs_of(*window)) display.close(box);
+  display.close(*window);
+  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+}
+
+TEST_F(DesignerStorage, FiveSavesOfALargeDesignAllReachTheDisk) {
+  const fs::path documents = home_ / "home/Documents/PLIX CARDWRIGHT";
+  fs::path script = home_ / "big.js";
+  std::ofstream(script) << kBigSaveScript;
+  Program program(home_, script);
+  auto until = Clock::now() + std::chrono::seconds(120);
+  VirtualDisplay display;
+  ASSERT_NE(display.x, nullptr);
+  auto window = display.find("PLIX CARDWRIGHT", until);
+  ASSERT_TRUE(window) << "the window did not appear";
+
+  // The page reports once all five saves are on disk; the messages of each save are closed
+  // while it works.
+  std::optional<std::string> line;
+  while (!line && Clock::now() < until) {
+    for (Window box : display.dialogs_of(*window)) display.close(box);
+    line = program.read_line(std::min(until, Clock::now() + std::chrono::milliseconds(300)));
+  }
+  ASSERT_TRUE(line) << "the page did not report";
+  json saved = json::parse(*line, nullptr, false);
+  ASSERT_EQ(saved["stage"], "saved") << saved.dump();
+  ASSERT_GT(saved["pictureBytes"].get<double>(), 2.9e6);
+
+  for (int n = 1; n <= 5; ++n) {
+    for (const char* folder : {"Templates", "Designs"}) {
+      const fs::path file = documents / folder / ("Big_" + std::to_string(n) + ".json");
+      json design = json::parse(read_file(file), nullptr, false);
+      ASSERT_FALSE(design.is_discarded()) << file << " is not whole JSON";
+      EXPECT_EQ(design["name"], "Big " + std::to_string(n)) << file;
+      const std::string picture = design["front"]["bgImg"].get<std::string>();
+      EXPECT_EQ(picture.rfind("data:image/png;base64,", 0), 0u) << file;
+      EXPECT_GE(picture.size(), saved["pictureBytes"].get<double>() * 4 / 3) << file << ": the picture is cut short";
+    }
+  }
+  save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / "designer-large-saves-e2e.png");
   for (Window box : display.dialogs_of(*window)) display.close(box);
   display.close(*window);
   EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);

@@ -58,7 +58,11 @@ function inspectCard(file, checks) {
         p.fillRect(0, 0, padded.width, padded.height);
         p.putImageData(img, 20, 20);
         const data = p.getImageData(0, 0, padded.width, padded.height);
-        result[name] = jsQR(data.data, data.width, data.height)?.data ?? null;
+        const code = jsQR(data.data, data.width, data.height);
+        result[name] = code?.data ?? null;
+        // Where the code's top-left corner sits in the card, in whole pixels.
+        const corner = code?.location.topLeftCorner;
+        result[`${name}At`] = corner ? [Math.round(corner.x - 20 + x), Math.round(corner.y - 20 + y)] : null;
         continue;
       }
       const counts = { red: 0, green: 0, blue: 0, dark: 0, slate: 0, total: w * h };
@@ -131,6 +135,11 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   const back = await inspectCard(`${FOLDER}/rec_school_7_Back.png`, [['qr', [200, 290, 300, 300], 'qr']]);
   expect([back.width, back.height]).toEqual([700, 1000]);
   expect(back.qr).toBe('STU-1007');
+  // Each side is cut from its own place in the capture: the code's corner lies where the design
+  // puts it (scale 2, inside its 2 px quiet margin), on the back as on the front.
+  const near = ([x, y], [ex, ey]) => Math.abs(x - ex) <= 2 && Math.abs(y - ey) <= 2;
+  expect(near(withPhoto.qrAt, [384, 184]), `front QR corner at ${withPhoto.qrAt}`).toBe(true);
+  expect(near(back.qrAt, [214, 304]), `back QR corner at ${back.qrAt}`).toBe(true);
 
   fs.writeFileSync(artifactPath('generator-page-timing.txt'), `50 records, both sides: ${seconds.toFixed(1)} s\n`);
   expect(pageErrors).toEqual([]);

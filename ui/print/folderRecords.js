@@ -4,10 +4,6 @@
 const CARD_IMAGE_EXTENSION = /\.(png|jpe?g|webp)$/i;
 const FRONT_SUFFIX = /_front$/i;
 const BACK_SUFFIX = /_back$/i;
-// Ids that print first, in number order: whole numbers 0 to 4,294,967,294 written without
-// leading zeros (the same ids that order first as the keys of a plain object).
-const LARGEST_LEADING_ID = 4294967294;
-
 /** True for a file name ending in .png, .jpg, .jpeg or .webp, in any letter case. */
 export function isCardImageName(name) {
   return typeof name === 'string' && CARD_IMAGE_EXTENSION.test(name);
@@ -28,17 +24,42 @@ export function cardImageSide(name) {
   return { side, id };
 }
 
-function isLeadingId(id) {
-  if (!/^(0|[1-9]\d*)$/.test(id)) return false;
-  return id.length <= 10 && Number(id) <= LARGEST_LEADING_ID;
+const DIGIT_RUNS = /(\d+)/;
+
+function compareText(a, b) {
+  if (a === b) return 0;
+  return a < b ? -1 : 1;
+}
+
+/** Compares two runs of digits by the number they write; equal numbers, the shorter first. */
+function compareDigits(a, b) {
+  const x = a.replace(/^0+(?=\d)/, '');
+  const y = b.replace(/^0+(?=\d)/, '');
+  return x.length - y.length || compareText(x, y) || a.length - b.length;
+}
+
+/**
+ * The order cards print in: by their ids' text, runs of digits compared as the numbers they
+ * write ("rec_students_2" before "rec_students_10"), the rest character by character, the
+ * same on every system whatever order the folder listing gives.
+ */
+export function compareCardIds(a, b) {
+  const x = String(a).split(DIGIT_RUNS);
+  const y = String(b).split(DIGIT_RUNS);
+  for (let i = 0; i < Math.min(x.length, y.length); i += 1) {
+    // Odd places hold the runs of digits.
+    const order = i % 2 === 1 ? compareDigits(x[i], y[i]) : compareText(x[i], y[i]);
+    if (order !== 0) return order;
+  }
+  return x.length - y.length || compareText(String(a), String(b));
 }
 
 /**
  * The folder's print records from its images, each `{ name, url }` (`dataUrl` is read too),
- * in listing order. One record per card id: `plix_id` and `name` the id, `recordIndex` its
+ * listed in any order. One record per card id: `plix_id` and `name` the id, `recordIndex` its
  * place, `cardFrontImg` the front image when there is one, `cardBackImg` the back image, else
- * the front image. A later image of the same id and side replaces the earlier one. Cards with
- * a whole-number id come first, in number order; the others follow as first listed.
+ * the front image. A later image of the same id and side replaces the earlier one. The cards
+ * come in the order of `compareCardIds`: the order in which the generator numbered them.
  */
 export function buildFolderRecords(images) {
   const groups = new Map();
@@ -50,10 +71,8 @@ export function buildFolderRecords(images) {
     if (!groups.has(id)) groups.set(id, { id, front: undefined, back: undefined });
     groups.get(id)[side] = picture;
   }
-  const all = [...groups.values()];
-  const leading = all.filter((group) => isLeadingId(group.id)).sort((a, b) => Number(a.id) - Number(b.id));
-  const rest = all.filter((group) => !isLeadingId(group.id));
-  return [...leading, ...rest].map((group, recordIndex) => {
+  const ordered = [...groups.values()].sort((a, b) => compareCardIds(a.id, b.id));
+  return ordered.map((group, recordIndex) => {
     const record = { plix_id: group.id, recordIndex, name: group.id };
     if (group.front !== undefined) record.cardFrontImg = group.front;
     record.cardBackImg = group.back ?? group.front;

@@ -13,17 +13,25 @@ describe('buildFolderRecords', () => {
       ['logo_background.png'], [['logo_background', undefined, 'u:logo_background.png', 0]]],
     ['only a trailing "_front" is cut when the name holds "_front"',
       ['x_front_back.png'], [['x_front_back', undefined, 'u:x_front_back.png', 0]]],
-    ['whole-number ids come first in number order, the rest in listing order',
-      ['10.png', '2.png', 'card.png'], [['2', 'u:2.png', 'u:2.png', 0], ['10', 'u:10.png', 'u:10.png', 1], ['card', 'u:card.png', 'u:card.png', 2]]],
-    ['leading zeros and numbers past 4,294,967,294 keep their listing place',
-      ['zeta.png', '4294967295.png', '007.png', '4294967294.png', '0.png'],
-      [['0', 'u:0.png', 'u:0.png', 0], ['4294967294', 'u:4294967294.png', 'u:4294967294.png', 1],
-        ['zeta', 'u:zeta.png', 'u:zeta.png', 2], ['4294967295', 'u:4294967295.png', 'u:4294967295.png', 3],
-        ['007', 'u:007.png', 'u:007.png', 4]]],
+    ['ids in the order the generator numbered them, whatever the listing order',
+      ['rec_s_10_Front.png', 'rec_s_2_Back.png', 'rec_s_1_Front.png', 'rec_s_11_Back.png', 'rec_s_2_Front.png', 'rec_s_10_Back.png',
+        'rec_s_1_Back.png', 'rec_s_11_Front.png'],
+      [['rec_s_1', 'u:rec_s_1_Front.png', 'u:rec_s_1_Back.png', 0], ['rec_s_2', 'u:rec_s_2_Front.png', 'u:rec_s_2_Back.png', 1],
+        ['rec_s_10', 'u:rec_s_10_Front.png', 'u:rec_s_10_Back.png', 2], ['rec_s_11', 'u:rec_s_11_Front.png', 'u:rec_s_11_Back.png', 3]]],
     ['a later image of the same id and side replaces the earlier one; other extensions pair too',
       ['7_Back.jpg', '7.jpeg', '7_FRONT.webp'], [['7', 'u:7_FRONT.webp', 'u:7_Back.jpg', 0]]],
   ])('%s', (_, names, expected) => {
     expect(summary(buildFolderRecords(images(...names)))).toEqual(expected);
+  });
+
+  test.each([
+    ['runs of digits as numbers, of 1, 2, 10 and 11 digits', ['rec_a_10000000000', 'rec_a_10', 'rec_a_2', 'rec_a_1', 'rec_a_9999999999'],
+      ['rec_a_1', 'rec_a_2', 'rec_a_10', 'rec_a_9999999999', 'rec_a_10000000000']],
+    ['plain numbers, leading zeros after the same number without', ['10', '007', '2', '7', '0'], ['0', '2', '7', '007', '10']],
+    ['two datasets, each in its own number order', ['rec_b_2', 'rec_a_10', 'rec_b_1', 'rec_a_9'], ['rec_a_9', 'rec_a_10', 'rec_b_1', 'rec_b_2']],
+    ['a longer id after its own beginning', ['card_1_x', 'card', 'card_1'], ['card', 'card_1', 'card_1_x']],
+  ])('print order: %s', (_, ids, expected) => {
+    expect(buildFolderRecords(images(...ids.map((id) => `${id}_Front.png`))).map((r) => r.plix_id)).toEqual(expected);
   });
 
   test('a folder record holds exactly its five fields', () => {

@@ -21,6 +21,8 @@ describe('sheet geometry by layout', () => {
     ['a4-grid extra vertical margin 2', 'a4-grid', 'portrait', { cardMarginY: 2 }, 8,
       { slotHeight: 61, rows: 4, slotsPerPage: 8, pageCount: 1 }],
     ['a4-grid no vertical gap', 'a4-grid', 'portrait', { gapY: 0 }, 0, { rows: 5, slotsPerPage: 10, gridHeight: 285, topOffset: 6 }],
+    // Five rows of 57 and four gaps of 3 fill the 297 exactly: the last row needs no gap below it.
+    ['a4-grid rows filling the page exactly', 'a4-grid', 'portrait', { gapY: 3 }, 10, { rows: 5, slotsPerPage: 10, gridHeight: 297, topOffset: 0, pageCount: 1 }],
     ['a4-grid landscape cards', 'a4-grid', 'landscape', {}, 11, { slotWidth: 89, slotHeight: 57, rows: 5, pageCount: 2 }],
     ['a4-grid slot taller than the page', 'a4-grid', 'portrait', { cardMarginY: 200 }, 3,
       { slotHeight: 457, rows: 1, slotsPerPage: 2, pageCount: 2, topOffset: 0 }],

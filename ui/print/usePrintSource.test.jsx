@@ -6,6 +6,8 @@ import { usePrintSource } from './usePrintSource.js';
 
 const PNG = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
 const JPEG = Uint8Array.from([0xff, 0xd8, 0xff, 0xe0, 1, 2, 3]);
+// "RIFF", the chunk's size, "WEBP", then the first chunk of a lossy picture.
+const WEBP = Uint8Array.from([0x52, 0x49, 0x46, 0x46, 30, 0, 0, 0, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x20]);
 const NOT_A_PICTURE = new TextEncoder().encode('just text named like a picture');
 
 let platform;
@@ -105,6 +107,7 @@ test('a folder of which no image can be read prints nothing, never the session r
 test('unreadable images are left out and mismatched sides told once each', async () => {
   writeFolder(`${generated}/Mixed`, {
     '1_front.png': PNG, '1_back.png': PNG, '2_front.jpg': JPEG, '3_front.png': NOT_A_PICTURE, '4_back.png': PNG,
+    '6_front.webp': WEBP, '6_back.webp': WEBP,
   });
   platform.files.write(`${generated}/Mixed/5_front.png`, PNG);
   platform.setPluginOperation('plugin:fs|read_file', ({ path }) => {
@@ -113,10 +116,11 @@ test('unreadable images are left out and mismatched sides told once each', async
   });
   const { result } = mount();
   await loaded(result, `${generated}/Mixed`);
-  expect(result.current.activeRecords.map((r) => r.plix_id)).toEqual(['1', '2', '4']);
+  expect(result.current.activeRecords.map((r) => r.plix_id)).toEqual(['1', '2', '4', '6']);
   expect(result.current.activeRecords[1].cardFrontImg).toMatch(/^(data:image\/jpeg|blob:)/);
+  expect(result.current.activeRecords[3].cardBackImg).toMatch(/^(data:image\/webp|blob:)/);
   expect(alerts).toEqual([
-    '2 of 6 card images could not be read and are left out.',
+    '2 of 8 card images could not be read and are left out.',
     '2 cards in this folder have only one side; it is printed on both.',
   ]);
 });

@@ -47,6 +47,10 @@ bool FsScope::covers_beneath(const fs::path& resolved) const {
   return false;
 }
 
+bool FsScope::holds_entry(const fs::path& resolved_folder, std::string_view name) const {
+  return allowed(resolved_folder / fs::path(std::string(name)));
+}
+
 Result<fs::path> FsScope::resolve(std::string_view path, LastLink last) const {
   auto resolved = resolve_real_path(path, last);
   if (!resolved || !allowed(resolved.value())) return Result<fs::path>::failure(forbidden(path));

@@ -35,6 +35,10 @@ class FsScope : public PathScope {
   // remove): only where the scope lets through every path beneath it and refuses none.
   bool covers_beneath(const std::filesystem::path& resolved) const;
 
+  // Whether the entry `name` of the resolved folder is in the scope, as a path beneath it
+  // (the entry itself, not what a link there leads to): a folder's listing shows only these.
+  bool holds_entry(const std::filesystem::path& resolved_folder, std::string_view name) const;
+
   // A file picked in the open or save dialog joins the scope by itself; a folder picked in
   // the open dialog with its direct entries only. For the rest of the run.
   Result<void> add_picked_file(std::string_view path);

@@ -29,6 +29,18 @@ Result<std::string> checked_path(const Context& ctx, const std::string& path) {
   return ctx.scope.checked_path(path);
 }
 
+// Where a file is saved: a checked path that does not end in a separator, which names a
+// folder (the resolved path has lost it: "x.png/" would be saved as "x.png").
+Result<std::string> file_target(const Context& ctx, const std::string& path) {
+#ifdef _WIN32
+  const bool folder = path.ends_with('/') || path.ends_with('\\');
+#else
+  const bool folder = path.ends_with('/');
+#endif
+  if (folder) return Result<std::string>::failure(std::string(kNamesAFolderPrefix) + path);
+  return checked_path(ctx, path);
+}
+
 bool has_exe_extension(std::string_view name) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
@@ -200,14 +212,14 @@ std::string installer_work_dir() {
 
 Result<void> save_file(const Context& ctx, const std::string& path,
                        const std::vector<std::uint8_t>& content) {
-  auto target = checked_path(ctx, path);
+  auto target = file_target(ctx, path);
   if (!target) return Result<void>::failure(target.error());
   return platform::replace_checked_file(target.value(), content);
 }
 
 Result<void> save_text_file(const Context& ctx, const std::string& path,
                             const std::string& content) {
-  auto target = checked_path(ctx, path);
+  auto target = file_target(ctx, path);
   if (!target) return Result<void>::failure(target.error());
   return platform::replace_checked_file(
       target.value(),

@@ -49,6 +49,8 @@ inline constexpr std::string_view kNotUpdateServerPrefix = "download refused: no
 // The refusal of an installer outside the installer work folder.
 inline constexpr std::string_view kOutsideWorkFolderPrefix =
     "the installer is outside the installer work folder: ";
+// The refusal of a file saved to a path ending in a separator.
+inline constexpr std::string_view kNamesAFolderPrefix = "cannot save a file: the path names a folder: ";
 // The refusal of `open_browser_url` for a value that is not a web address.
 inline constexpr std::string_view kNotWebAddressPrefix = "not a web address: ";
 

@@ -94,11 +94,17 @@ TEST_F(Commands, FileCommandFailures) {
        "forbidden path: " + outside},
       {"read outside the scope", [&] { return error_of(read_text_file(ctx, outside)); },
        "forbidden path: " + outside},
+      // A trailing separator names a folder; the file is not written under the name before it.
+      {"save text to a folder's name", [&] { return error_of(save_text_file(ctx, folder / "x.png/", "x")); },
+       std::string(kNamesAFolderPrefix) + (folder / "x.png/")},
+      {"save bytes to a folder's name", [&] { return error_of(save_file(ctx, folder / "x.png/", {1})); },
+       std::string(kNamesAFolderPrefix) + (folder / "x.png/")},
   };
   for (const auto& c : cases) EXPECT_EQ(c.error(), c.expected) << c.name;
   EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
   EXPECT_FALSE(std::filesystem::exists(outside));
   EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "x.png"));
 }
 
 TEST_F(Commands, ReadAnswersTheTextUnchanged) {

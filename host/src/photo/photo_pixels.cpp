@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cctype>
 #include <cstring>
 #include <utility>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-#include <lcms2.h>
+#include "photo/photo_codec.hpp"
 
 namespace plix::photo {
 namespace {
@@ -54,30 +49,6 @@ int tiff_orientation(std::string_view tiff) {
     return value >= 1 && value <= 8 ? static_cast<int>(value) : 0;
   }
   return 0;
-}
-
-// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
-// the call that started the work, with the library's own text of the fault.
-struct JpegFault {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-  std::array<char, JMSG_LENGTH_MAX> text{};
-};
-
-void jump_back(j_common_ptr codec) {
-  auto* fault = reinterpret_cast<JpegFault*>(codec->err);
-  codec->err->format_message(codec, fault->text.data());
-  std::longjmp(fault->back, 1);
-}
-
-// Warnings (a damaged stretch of data, a file cut short) are not failures: the picture is
-// shown as far as it goes, as the web view does.
-void ignore_warning(j_common_ptr, int) {}
-
-void install_fault_handler(JpegFault& fault) {
-  jpeg_std_error(&fault.manager);
-  fault.manager.error_exit = jump_back;
-  fault.manager.emit_message = ignore_warning;
 }
 
 // A point of the shown picture in the stored picture's pixels (both `width` by `height` as
@@ -149,80 +120,9 @@ AxisTaps axis_taps(int out_size, double start, double length, int source_size) {
   return taps;
 }
 
-// One decode of a stored picture's rows and columns around `box` (stored pixels) at a scale
-// of `eighths`/8. Only libjpeg's calls stand between its setjmp and the jump back.
-struct RegionRead {
-  int eighths;
-  Box box;
-  int stored_width;
-  int stored_height;
-  // What the decode gave: the pixels, the scale in each direction, where they start, and the
-  // photo's colour profile (empty when it has none).
-  Picture region;
-  std::string profile;
-  double kx = 1;
-  double ky = 1;
-  int column = 0;
-  int top = 0;
-};
+}  // namespace
 
-bool read_region(std::string_view jpeg, RegionRead& read, std::string& error) {
-  jpeg_decompress_struct codec{};
-  JpegFault fault;
-  install_fault_handler(fault);
-  codec.err = &fault.manager;
-  if (setjmp(fault.back)) {
-    jpeg_destroy_decompress(&codec);
-    error = std::string("the photo could not be decoded: ") + fault.text.data();
-    return false;
-  }
-  jpeg_create_decompress(&codec);
-  jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(jpeg.data()),
-               static_cast<unsigned long>(jpeg.size()));
-  jpeg_save_markers(&codec, JPEG_APP0 + 2, 0xFFFF);
-  jpeg_read_header(&codec, TRUE);
-  JOCTET* profile = nullptr;
-  unsigned profile_length = 0;
-  if (jpeg_read_icc_profile(&codec, &profile, &profile_length)) {
-    read.profile.assign(reinterpret_cast<const char*>(profile), profile_length);
-    std::free(profile);
-  }
-  codec.scale_num = static_cast<unsigned>(read.eighths);
-  codec.scale_denom = 8;
-  codec.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&codec);
-  const int scaled_width = static_cast<int>(codec.output_width);
-  const int scaled_height = static_cast<int>(codec.output_height);
-  read.kx = static_cast<double>(scaled_width) / read.stored_width;
-  read.ky = static_cast<double>(scaled_height) / read.stored_height;
-  // The rows and columns the resampling reads, with a pixel or two around for its taps.
-  const Box& box = read.box;
-  read.top = std::clamp(static_cast<int>(std::floor(box.y * read.ky)) - 2, 0, scaled_height - 1);
-  const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * read.ky)) + 2,
-                                read.top + 1, scaled_height);
-  const int left = std::clamp(static_cast<int>(std::floor(box.x * read.kx)) - 2, 0, scaled_width - 1);
-  const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * read.kx)) + 2,
-                               left + 1, scaled_width);
-  JDIMENSION column = static_cast<JDIMENSION>(left);
-  JDIMENSION columns = static_cast<JDIMENSION>(right - left);
-  // Narrowed to whole blocks by libjpeg: `column` may move left, `columns` grow.
-  if (columns < codec.output_width) jpeg_crop_scanline(&codec, &column, &columns);
-  read.column = static_cast<int>(column);
-  if (read.top > 0) jpeg_skip_scanlines(&codec, static_cast<JDIMENSION>(read.top));
-  Picture& region = read.region;
-  region.width = static_cast<int>(codec.output_width);
-  region.height = bottom - read.top;
-  region.rgb.resize(static_cast<std::size_t>(region.width) * region.height * 3);
-  while (static_cast<int>(codec.output_scanline) < bottom) {
-    JSAMPROW row = region.rgb.data() + static_cast<std::size_t>(static_cast<int>(codec.output_scanline) - read.top) *
-                                           region.width * 3;
-    jpeg_read_scanlines(&codec, &row, 1);
-  }
-  // The rows below the box are not needed.
-  jpeg_abort_decompress(&codec);
-  jpeg_destroy_decompress(&codec);
-  return true;
-}
+namespace codec {
 
 bool names_srgb(std::string_view description) {
   auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
@@ -234,30 +134,7 @@ bool names_srgb(std::string_view description) {
   return false;
 }
 
-// The web view shows a photo's colours converted from its embedded profile; a card holds sRGB
-// values. So a photo with another RGB profile (a wider gamut, such as a phone's Display P3)
-// is converted to sRGB; one with an sRGB profile, none or one that cannot be read is sRGB as
-// it stands.
-void to_srgb(Picture& picture, const std::string& icc) {
-  if (icc.empty()) return;
-  cmsHPROFILE source = cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size()));
-  if (!source) return;
-  std::array<char, 256> description{};
-  cmsGetProfileInfoASCII(source, cmsInfoDescription, "en", "US", description.data(), description.size());
-  if (cmsGetColorSpace(source) == cmsSigRgbData && !names_srgb(description.data())) {
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM transform = cmsCreateTransform(source, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    if (transform) {
-      cmsDoTransform(transform, picture.rgb.data(), picture.rgb.data(),
-                     static_cast<cmsUInt32Number>(picture.width * picture.height));
-      cmsDeleteTransform(transform);
-    }
-    cmsCloseProfile(srgb);
-  }
-  cmsCloseProfile(source);
-}
-
-}  // namespace
+}  // namespace codec
 
 int exif_orientation(std::string_view jpeg) {
   if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) return 1;
@@ -287,21 +164,10 @@ Result<PhotoHeader> read_header(std::string_view jpeg) {
   if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) {
     return Out::failure("the photo is not a JPEG");
   }
-  jpeg_decompress_struct codec{};
-  JpegFault fault;
-  install_fault_handler(fault);
-  codec.err = &fault.manager;
-  if (setjmp(fault.back)) {
-    jpeg_destroy_decompress(&codec);
-    return Out::failure(std::string("the photo could not be read: ") + fault.text.data());
-  }
-  jpeg_create_decompress(&codec);
-  jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(jpeg.data()),
-               static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&codec, TRUE);
-  int width = static_cast<int>(codec.image_width);
-  int height = static_cast<int>(codec.image_height);
-  jpeg_destroy_decompress(&codec);
+  auto stored = codec::stored_size(jpeg);
+  if (!stored) return Out::failure(stored.error());
+  int width = stored.value().width;
+  int height = stored.value().height;
   if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
       static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
     return Out::failure("the photo is too large: " + std::to_string(width) + "x" +
@@ -395,7 +261,15 @@ Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int
   }
   auto header = read_header(jpeg);
   if (!header) return Out::failure(header.error());
-  const PhotoHeader shown = header.value();
+  return decode_box(jpeg, header.value(), box, width, height);
+}
+
+Result<Picture> decode_box(std::string_view jpeg, const PhotoHeader& shown, const Box& box, int width,
+                           int height) {
+  using Out = Result<Picture>;
+  if (width < 1 || height < 1 || width > kMaxOutputSide || height > kMaxOutputSide) {
+    return Out::failure("invalid output size " + std::to_string(width) + "x" + std::to_string(height));
+  }
   const bool finite = std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
                       std::isfinite(box.height);
   if (!finite || box.width <= 0 || box.height <= 0 || box.x < -kEdgeSlack || box.y < -kEdgeSlack ||
@@ -419,13 +293,14 @@ Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int
     ++eighths;
   }
 
-  RegionRead read{eighths, stored, stored_width, stored_height, {}, {}};
-  if (std::string error; !read_region(jpeg, read, error)) return Out::failure(error);
+  auto decoded = codec::read_region(jpeg, eighths, stored, stored_width, stored_height);
+  if (!decoded) return Out::failure(decoded.error());
+  const codec::Region& read = decoded.value();
   Box local{stored.x * read.kx - read.column, stored.y * read.ky - read.top,
             stored.width * read.kx, stored.height * read.ky};
-  Picture out = resample(read.region, local, out_width, out_height);
+  Picture out = resample(read.pixels, local, out_width, out_height);
   // Converted once resampled: a few million pixels rather than the whole photo's.
-  to_srgb(out, read.profile);
+  codec::to_srgb(out, read.profile);
   return oriented(out, orientation);
 }
 
@@ -435,36 +310,7 @@ Result<std::string> encode_jpeg(const Picture& picture, int quality) {
       picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {
     return Out::failure("the picture to encode is empty or damaged");
   }
-  jpeg_compress_struct codec{};
-  JpegFault fault;
-  install_fault_handler(fault);
-  codec.err = &fault.manager;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  if (setjmp(fault.back)) {
-    jpeg_destroy_compress(&codec);
-    std::free(buffer);
-    return Out::failure(std::string("the photo could not be encoded: ") + fault.text.data());
-  }
-  jpeg_create_compress(&codec);
-  jpeg_mem_dest(&codec, &buffer, &size);
-  codec.image_width = static_cast<JDIMENSION>(picture.width);
-  codec.image_height = static_cast<JDIMENSION>(picture.height);
-  codec.input_components = 3;
-  codec.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&codec);
-  jpeg_set_quality(&codec, std::clamp(quality, 1, 100), TRUE);
-  jpeg_start_compress(&codec, TRUE);
-  while (codec.next_scanline < codec.image_height) {
-    auto* row = const_cast<JSAMPROW>(picture.rgb.data() +
-                                     static_cast<std::size_t>(codec.next_scanline) * picture.width * 3);
-    jpeg_write_scanlines(&codec, &row, 1);
-  }
-  jpeg_finish_compress(&codec);
-  std::string out(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&codec);
-  std::free(buffer);
-  return out;
+  return codec::encode_jpeg(picture, quality);
 }
 
 }  // namespace plix::photo

@@ -1,7 +1,10 @@
 #include "photo/photo_pixels.hpp"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <array>
 #include <cmath>
@@ -30,7 +33,7 @@ Colour at(const Picture& p, int x, int y) {
   return {px[0], px[1], px[2]};
 }
 
-bool near(Colour a, Colour b, int tolerance) {
+bool within(Colour a, Colour b, int tolerance) {
   for (int k = 0; k < 3; ++k) {
     if (std::abs(a[k] - b[k]) > tolerance) return false;
   }
@@ -106,8 +109,8 @@ TEST_P(Orientation, PhotoIsDecodedAsShown) {
     int y = (k == kBottomLeft || k == kBottomRight) ? p.height - 4 : 3;
     return at(p, x, y);
   };
-  EXPECT_TRUE(near(corner(c.red), kRed, 12)) << "orientation " << c.orientation;
-  EXPECT_TRUE(near(corner(c.green), kGreen, 12)) << "orientation " << c.orientation;
+  EXPECT_TRUE(within(corner(c.red), kRed, 12)) << "orientation " << c.orientation;
+  EXPECT_TRUE(within(corner(c.green), kGreen, 12)) << "orientation " << c.orientation;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +142,7 @@ TEST(DecodeBox, TakesTheBoxAtAReducedScale) {
     double sx = 100 + (x + 0.5) * 4;
     double sy = 60 + (y + 0.5) * 3.75;
     Colour expected{int(sx * 255 / 399), int(sy * 255 / 299), 128};
-    EXPECT_TRUE(near(at(p, x, y), expected, 5)) << x << "," << y;
+    EXPECT_TRUE(within(at(p, x, y), expected, 5)) << x << "," << y;
   }
 }
 
@@ -156,7 +159,7 @@ TEST(DecodeBox, BoxOfATurnedPhotoIsTakenFromTheShownPicture) {
     double stored_x = shown_y;
     double stored_y = 300 - shown_x;
     Colour expected{int(stored_x * 255 / 399), int(stored_y * 255 / 299), 128};
-    EXPECT_TRUE(near(at(p, x, y), expected, 5)) << x << "," << y;
+    EXPECT_TRUE(within(at(p, x, y), expected, 5)) << x << "," << y;
   }
 }
 
@@ -165,29 +168,50 @@ TEST(Resample, ShrinkingAveragesWhatEachPixelCovers) {
   // column alone (black) as a point sample would take.
   Picture stripes = painted(6, 1, [](int x, int) { return x % 3 == 2 ? kWhite : Colour{0, 0, 0}; });
   Picture out = resample(stripes, {0, 0, 6, 1}, 2, 1);
-  EXPECT_TRUE(near(at(out, 0, 0), {85, 85, 85}, 1));
-  EXPECT_TRUE(near(at(out, 1, 0), {85, 85, 85}, 1));
+  EXPECT_TRUE(within(at(out, 0, 0), {85, 85, 85}, 1));
+  EXPECT_TRUE(within(at(out, 1, 0), {85, 85, 85}, 1));
 }
 
-// An RGB profile with sRGB's primaries and white but linear tone curves, described as
-// `description`.
+// An ICC (version 2) display profile with sRGB's primaries and white but linear tone curves,
+// described as `description`: written out here, so that both builds' colour management read
+// the same bytes.
 std::string linear_profile(const char* description) {
-  cmsCIExyY white{0.3127, 0.3290, 1.0};
-  cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-  cmsToneCurve* curves[3] = {linear, linear, linear};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", description);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::string bytes(size, '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsMLUfree(text);
-  cmsFreeToneCurve(linear);
-  cmsCloseProfile(profile);
-  return bytes;
+  auto u32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)}; };
+  auto fixed = [&](double v) { return u32(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 65536)))); };
+  auto xyz = [&](double x, double y, double z) { return "XYZ " + u32(0) + fixed(x) + fixed(y) + fixed(z); };
+  auto padded = [](std::string tag) { return tag.append((4 - tag.size() % 4) % 4, '\0'); };
+  const std::string text(description);
+  struct Tag {
+    const char* signature;
+    std::string data;
+  };
+  const std::string linear = "curv" + u32(0) + u32(0);  // no entries: the identity
+  const Tag tags[] = {
+      {"desc", padded("desc" + u32(0) + u32(static_cast<std::uint32_t>(text.size() + 1)) + text + '\0' + u32(0) +
+                      u32(0) + std::string(2 + 1 + 67, '\0'))},
+      {"wtpt", xyz(0.9642, 1.0, 0.8249)},
+      // sRGB's primaries adapted to the D50 white of the profile connection space.
+      {"rXYZ", xyz(0.4361, 0.2225, 0.0139)},
+      {"gXYZ", xyz(0.3851, 0.7169, 0.0971)},
+      {"bXYZ", xyz(0.1431, 0.0606, 0.7141)},
+      {"rTRC", linear},
+      {"gTRC", linear},
+      {"bTRC", linear},
+  };
+  const std::size_t count = std::size(tags);
+  std::string table = u32(static_cast<std::uint32_t>(count)), data;
+  std::size_t at = 128 + 4 + 12 * count;
+  for (const Tag& tag : tags) {
+    table += std::string(tag.signature, 4) + u32(static_cast<std::uint32_t>(at + data.size())) +
+             u32(static_cast<std::uint32_t>(tag.data.size()));
+    data += tag.data;
+  }
+  const std::size_t size = at + data.size();
+  std::string header = u32(static_cast<std::uint32_t>(size)) + u32(0) + u32(0x02100000) + "mntrRGB XYZ " +
+                       std::string(12, '\0') + "acsp" + std::string(24, '\0') + u32(0) + fixed(0.9642) +
+                       fixed(1.0) + fixed(0.8249);
+  header.resize(128, '\0');
+  return header + table + data;
 }
 
 std::string with_profile(const std::string& jpeg, const std::string& profile) {
@@ -206,7 +230,7 @@ TEST(DecodeBox, ColoursOfAnotherProfileAreConvertedToSrgb) {
   for (const Case& c : {Case{"Linear RGB", 188}, Case{"sRGB IEC61966-2.1", 128}}) {
     auto out = decode_box(with_profile(grey, linear_profile(c.description)), {0, 0, 32, 32}, 16, 16);
     ASSERT_TRUE(out) << out.error();
-    EXPECT_TRUE(near(at(out.value(), 8, 8), {c.shown, c.shown, c.shown}, 2)) << c.description << ": " << at(out.value(), 8, 8)[0];
+    EXPECT_TRUE(within(at(out.value(), 8, 8), {c.shown, c.shown, c.shown}, 2)) << c.description << ": " << at(out.value(), 8, 8)[0];
   }
 }
 
@@ -235,6 +259,26 @@ TEST(DecodeBox, RefusesWhatItCannotDo) {
   }
   // What page arithmetic leaves of a box's edge beyond the picture is forgiven.
   EXPECT_TRUE(decode_box(jpeg, {0, 0, 400.004, 300.004}, 40, 30));
+}
+
+// Wine's JPEG encoder takes no quality (it writes every file at its own); Windows' does.
+bool encoder_ignores_quality() {
+#ifdef _WIN32
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
+TEST(EncodeJpeg, QualityIsHonoured) {
+  if (encoder_ignores_quality()) GTEST_SKIP() << "Wine's JPEG encoder takes no quality";
+  // Detail that a coarse quantisation drops: the file at 100 holds far more than at 30.
+  Picture detail = painted(256, 256, [](int x, int y) { return Colour{(x * 7) & 255, (y * 13) & 255, ((x ^ y) * 5) & 255}; });
+  auto low = encode_jpeg(detail, 30);
+  auto high = encode_jpeg(detail, 100);
+  ASSERT_TRUE(low && high);
+  EXPECT_GT(high.value().size(), low.value().size() * 2) << low.value().size() << " and " << high.value().size();
 }
 
 TEST(ReadHeader, RefusesPicturesBeyondTheLimits) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/platform.hpp"
+#include "platform/unlinked_files.hpp"
 
 namespace plix::platform {
 namespace {
@@ -277,25 +278,22 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
 
 Result<void> replace_checked_file(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (contains_nul(path)) return nul_path();
-  // Whole or not at all: a new file beside the target, then moved over it.
-  std::string temporary = path + ".plix-" + std::to_string(GetCurrentProcessId()) + "-" +
-                          std::to_string(GetTickCount64()) + ".tmp";
-  if (auto written = write_file(temporary, bytes); !written) {
-    DeleteFileW(wide(temporary).c_str());
-    return written;
-  }
-  if (auto moved = rename_file(temporary, path); !moved) {
-    DeleteFileW(wide(temporary).c_str());
-    return moved;
+  // By handles from the root, whole or not at all (unlinked_files_windows.cpp).
+  if (DWORD error = unlinked::win32::replace_file(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    return Result<void>::failure(host_error_string(static_cast<int>(error)));
   }
   return {};
 }
 
 Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std::size_t max_bytes) {
   using R = Result<std::vector<std::uint8_t>>;
-  if (auto size = file_size(path); size && *size > max_bytes)
-    return R::failure(host_error_string(ERROR_FILE_TOO_LARGE));
-  return read_file(path);
+  if (contains_nul(path)) return R::failure(std::string(kNulInPath));
+  std::string bytes;
+  if (DWORD error = unlinked::win32::read_file(path, max_bytes, bytes)) {
+    return R::failure(host_error_string(static_cast<int>(error)));
+  }
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 Result<void> check_detached_signature(const std::string&, const std::string&) { return {}; }

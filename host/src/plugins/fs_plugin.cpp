@@ -21,6 +21,20 @@ Result<fs::path> scoped_path(const PluginEnv& env, const json& args,
   return env.fs_scope.resolve(path.value(), last);
 }
 
+bool ends_in_separator(std::string_view path) {
+#ifdef _WIN32
+  return path.ends_with('/') || path.ends_with('\\');
+#else
+  return path.ends_with('/');
+#endif
+}
+
+Result<fs::path> written_path(const PluginEnv& env, const json& args) {
+  auto path = text_arg(args, "path");
+  if (!path) return Result<fs::path>::failure(path.error());
+  return file_target(env, path.value());
+}
+
 std::string failure_text(std::string_view what, const fs::path& path, std::string_view reason) {
   return "failed to " + std::string(what) + " at path: " + path.string() +
          " with error: " + std::string(reason);
@@ -118,6 +132,9 @@ Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes&, const jso
   }
   json entries = json::array();
   for (const auto& entry : found) {
+    // A picked folder grants its direct entries, not what lies inside them: the listing of
+    // one of its folders names nothing the page may reach.
+    if (!env.fs_scope.holds_entry(path.value(), entry.name)) continue;
     entries.push_back({{"name", entry.name},
                        {"isDirectory", entry.is_directory},
                        {"isFile", entry.is_file},
@@ -170,8 +187,19 @@ Result<json> read_text_file_lines(const PluginEnv& env, const acl::GrantedScopes
   return lines;
 }
 
+Result<fs::path> file_target(const PluginEnv& env, const std::string& path) {
+  auto resolved = env.fs_scope.resolve(path);
+  if (!resolved) return resolved;
+  // The resolved path has lost the separator: "x.png/" would be written as "x.png".
+  if (ends_in_separator(path)) {
+    return Result<fs::path>::failure(
+        failure_text("write file", path, "the path names a folder (it ends in a separator)"));
+  }
+  return resolved;
+}
+
 Result<json> write_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
-  auto path = scoped_path(env, args);
+  auto path = written_path(env, args);
   if (!path) return Result<json>::failure(path.error());
   auto data = text_arg(args, "data");
   if (!data) return Result<json>::failure(data.error());
@@ -184,7 +212,7 @@ Result<json> write_file(const PluginEnv& env, const acl::GrantedScopes&, const j
 }
 
 Result<json> write_bytes(const PluginEnv& env, const std::string& path, std::string_view bytes) {
-  auto resolved = env.fs_scope.resolve(path);
+  auto resolved = file_target(env, path);
   if (!resolved) return Result<json>::failure(resolved.error());
   if (auto written = write_all(resolved.value(), bytes); !written) {
     return Result<json>::failure(written.error());
@@ -193,7 +221,7 @@ Result<json> write_bytes(const PluginEnv& env, const std::string& path, std::str
 }
 
 Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
-  auto path = scoped_path(env, args);
+  auto path = written_path(env, args);
   if (!path) return Result<json>::failure(path.error());
   auto data = text_arg(args, "data");
   if (!data) return Result<json>::failure(data.error());
@@ -206,15 +234,16 @@ Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes&, co
 Result<json> remove(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args, acl::LastLink::keep);
   if (!path) return Result<json>::failure(path.error());
-  const bool tree = option_flag(args, "recursive");
-  // A folder's contents go with it: only where the scope covers all of them. A link is
-  // removed itself, never what it leads to.
-  std::error_code ec;
-  if (tree && fs::is_directory(fs::symlink_status(path.value(), ec)) &&
-      !env.fs_scope.covers_beneath(path.value())) {
-    return Result<json>::failure("forbidden path: " + text_arg(args, "path").value());
-  }
+  // A folder's contents go with it only where the scope covers all of them. Whether a folder
+  // stands there is decided by the removal itself, on the folder's descriptor: a look by path
+  // before it could see a file that another program swaps for a folder in the meantime. A
+  // link is removed itself, never what it leads to.
+  const bool asked_tree = option_flag(args, "recursive");
+  const bool tree = asked_tree && env.fs_scope.covers_beneath(path.value());
   if (int error = platform::unlinked::remove(path.value().string(), tree)) {
+    if (asked_tree && !tree && error == ENOTEMPTY) {
+      return Result<json>::failure("forbidden path: " + text_arg(args, "path").value());
+    }
     return Result<json>::failure(failure_text("remove", path.value(), error));
   }
   return json(nullptr);

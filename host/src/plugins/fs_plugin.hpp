@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "plugins/plugin_env.hpp"
@@ -33,6 +35,9 @@ Result<json> write_file(const PluginEnv& env, const acl::GrantedScopes& scopes, 
 // The bytes of write_file that came as they are rather than as base64 text: the same scope
 // check, acting on the resolved path, and the same error texts.
 Result<json> write_bytes(const PluginEnv& env, const std::string& path, std::string_view bytes);
+// Where a file write to `path` goes: the resolved path, or the refusal of the scope or of a
+// path that names a folder (ends in a separator).
+Result<std::filesystem::path> file_target(const PluginEnv& env, const std::string& path);
 // {path, data: text} -> null; creates or replaces the file.
 Result<json> write_text_file(const PluginEnv& env, const acl::GrantedScopes& scopes,
                              const json& args);

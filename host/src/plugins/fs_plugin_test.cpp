@@ -217,5 +217,35 @@ TEST_F(FsPluginTest, RecursiveMkdirAcceptsAnExistingFolderAndRecursiveRemoveEmpt
   EXPECT_FALSE(fs::exists(tree_.root() / "home/Documents/batch"));
 }
 
+
+TEST_F(FsPluginTest, APickedFolderListsItsOwnEntriesOnlyNotThoseOfItsFolders) {
+  tree_.write("outside/picked/sub/inner.txt", "x");
+  tree_.write("outside/picked/loose.txt", "x");
+  ASSERT_TRUE(scope_.add_picked_folder(tree_.at("outside/picked")).ok());
+  auto top = fs_ops::read_dir(env_, scopes_, {{"path", tree_.at("outside/picked")}});
+  ASSERT_TRUE(top.ok()) << top.error();
+  ASSERT_EQ(top.value().size(), 2u);
+  EXPECT_EQ(top.value()[0]["name"], "loose.txt");
+  EXPECT_EQ(top.value()[1]["name"], "sub");
+  auto below = fs_ops::read_dir(env_, scopes_, {{"path", tree_.at("outside/picked/sub")}});
+  ASSERT_TRUE(below.ok()) << below.error();
+  EXPECT_EQ(below.value(), json::array()) << "a name one level below the picked folder was listed";
+}
+
+TEST_F(FsPluginTest, AWriteToAPathEndingInASeparatorIsRefused) {
+  const std::string target = doc("x.png/");
+  const Result<json> writes[] = {
+      fs_ops::write_file(env_, scopes_, {{"path", target}, {"data", "QUI="}}),
+      fs_ops::write_text_file(env_, scopes_, {{"path", target}, {"data", "x"}}),
+      fs_ops::write_bytes(env_, target, "x"),
+  };
+  for (const auto& written : writes) {
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "failed to write file at path: " + target +
+                                   " with error: the path names a folder (it ends in a separator)");
+  }
+  EXPECT_FALSE(fs::exists(doc("x.png")));
+}
+
 }  // namespace
 }  // namespace plix::plugins

@@ -1,7 +1,12 @@
 #include "plugins/png_encoder.hpp"
 
+#ifdef PLIX_PNG_ZLIB
+#include <zlib.h>
+#else
 #include <libdeflate.h>
+#endif
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +16,41 @@ namespace plix::plugins::png {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// DEFLATE and CRC-32 from libdeflate (Linux) or zlib (Windows, where Debian's mingw-w64 packages
+// have zlib only). zlib's levels end at 9: the levels above are its 9.
+#ifdef PLIX_PNG_ZLIB
+std::uint32_t crc32_of(const char* data, std::size_t size) {
+  return static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data), size));
+}
+
+bool zlib_stream(const std::vector<std::uint8_t>& rows, int level, std::string& packed) {
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  packed.resize(size);
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
+                std::min(level, Z_BEST_COMPRESSION)) != Z_OK) {
+    return false;
+  }
+  packed.resize(size);
+  return true;
+}
+#else
+std::uint32_t crc32_of(const char* data, std::size_t size) { return libdeflate_crc32(0, data, size); }
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+bool zlib_stream(const std::vector<std::uint8_t>& rows, int level, std::string& packed) {
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
+  if (!compressor) return false;
+  packed.resize(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
+  const std::size_t size = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(),
+                                                    packed.size());
+  packed.resize(size);
+  return size > 0;
+}
+#endif
 
 void put_u32(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value >> 24));
@@ -25,7 +65,7 @@ void put_chunk(std::string& out, const char (&type)[5], std::string_view data) {
   const std::size_t typed_at = out.size();
   out.append(type, 4);
   out.append(data);
-  put_u32(out, libdeflate_crc32(0, out.data() + typed_at, out.size() - typed_at));
+  put_u32(out, crc32_of(out.data() + typed_at, out.size() - typed_at));
 }
 
 // The Paeth predictor of left `a`, above `b` and upper-left `c`, written without branches
@@ -113,10 +153,6 @@ Bytes filtered_rows(std::string_view pixels, std::uint32_t width, std::uint32_t 
   return out;
 }
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
 }  // namespace
 
 Result<std::string> encode_rgba(std::string_view pixels, std::uint32_t width,
@@ -136,15 +172,8 @@ Result<std::string> encode_rgba(std::string_view pixels, std::uint32_t width,
   }
 
   const Bytes rows = filtered_rows(pixels, width, height, settings.filter);
-  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-      libdeflate_alloc_compressor(settings.level));
-  if (!compressor) return Out::failure("PNG encoder: out of memory");
-  std::string packed(libdeflate_zlib_compress_bound(compressor.get(), rows.size()), '\0');
-  const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), rows.data(),
-                                                           rows.size(), packed.data(),
-                                                           packed.size());
-  if (packed_size == 0) return Out::failure("PNG encoder: compression failed");
-  packed.resize(packed_size);
+  std::string packed;
+  if (!zlib_stream(rows, settings.level, packed)) return Out::failure("PNG encoder: compression failed");
 
   std::string header;
   put_u32(header, width);

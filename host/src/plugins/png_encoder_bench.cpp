@@ -1,10 +1,8 @@
 // The card PNG encoder's speed and file size at each compression level and row filter, on
-// cards the web view wrote: each file is decoded (libpng), encoded again the given number of
+// cards the web view wrote: each file is decoded (libpng, or on Windows its imaging component), encoded again the given number of
 // times, and the median ms per card and the size against the web view's own file are printed.
 //
 //   plix_png_bench RUNS FILE.png ...
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "plugins/png_encoder.hpp"
+#include "plugins/png_read_back.hpp"
 
 namespace {
 
@@ -29,12 +28,9 @@ struct Card {
 bool load(const char* path, Card& card) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  card.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, card.rgba.data(), 0, nullptr)) return false;
+  auto image = plix::plugins::png::read_back(bytes);
+  if (!image.ok) return false;
+  card.rgba = std::move(image.rgba);
   card.name = path;
   card.file_size = bytes.size();
   card.width = image.width;

@@ -1,7 +1,7 @@
 #include "plugins/png_encoder.hpp"
+#include "plugins/png_read_back.hpp"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <random>
 #include <string>
@@ -12,33 +12,9 @@ using plix::plugins::png::encode_rgba;
 using plix::plugins::png::Filter;
 using plix::plugins::png::kMaxSide;
 
-struct Decoded {
-  bool ok = false;
-  std::uint32_t width = 0, height = 0;
-  std::string rgba;
-  std::string error;
-};
+using Decoded = plix::plugins::png::ReadBack;
 
-// Read back by libpng, which checks every chunk's CRC and the zlib stream's checksum.
-Decoded decode(const std::string& file) {
-  Decoded out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-    out.error = image.message;
-    return out;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-    out.error = image.message;
-    return out;
-  }
-  out.ok = true;
-  out.width = image.width;
-  out.height = image.height;
-  return out;
-}
+Decoded decode(const std::string& file) { return plix::plugins::png::read_back(file); }
 
 // Noise with half-transparent and fully transparent pixels: every filter predicts it badly in
 // its own way, so a slip in one filter's arithmetic changes the decoded pixels.

@@ -1,5 +1,6 @@
 #include "shell/transfer_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -31,7 +32,7 @@ std::string TransferTable::issue(Transfer transfer, Clock::time_point now) {
   do {
     token = random_token();
   } while (entries_.contains(token));
-  entries_.emplace(token, Entry{std::move(transfer), now + lifetime_});
+  entries_.emplace(token, Entry{std::move(transfer), now});
   return token;
 }
 
@@ -42,6 +43,7 @@ std::optional<Transfer> TransferTable::take(std::string_view token, Clock::time_
   if (found == entries_.end()) return std::nullopt;
   Transfer transfer = std::move(found->second.transfer);
   entries_.erase(found);
+  last_use_ = std::max(last_use_, now);
   return transfer;
 }
 
@@ -52,7 +54,10 @@ std::size_t TransferTable::pending(Clock::time_point now) {
 }
 
 void TransferTable::drop_expired(Clock::time_point now) {
-  std::erase_if(entries_, [now](const auto& entry) { return entry.second.expires <= now; });
+  const Clock::time_point used = last_use_;
+  std::erase_if(entries_, [&](const auto& entry) {
+    return std::max(entry.second.issued, used) + lifetime_ <= now;
+  });
 }
 
 }  // namespace plix::shell

@@ -28,12 +28,15 @@ struct Transfer {
 };
 
 // The transfers the host has promised and the page has not yet used. Each is reached by a
-// one-time token of 128 random bits, lives for `lifetime` at most, and is handed out once:
-// a token used, expired or never issued finds nothing. Thread-safe.
+// one-time token of 128 random bits and is handed out once: a token used, expired or never
+// issued finds nothing. A token expires `lifetime` after it was issued or after the last
+// token was used, whichever is later: a page that sends hundreds of transfers at once on a
+// loaded machine keeps its queue alive as long as it goes on using it, while the tokens of a
+// page that stopped sending go. Thread-safe.
 class TransferTable {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::seconds kDefaultLifetime{10};
+  static constexpr std::chrono::seconds kDefaultLifetime{30};
 
   explicit TransferTable(Clock::duration lifetime = kDefaultLifetime) : lifetime_(lifetime) {}
 
@@ -47,13 +50,14 @@ class TransferTable {
  private:
   struct Entry {
     Transfer transfer;
-    Clock::time_point expires;
+    Clock::time_point issued;
   };
   void drop_expired(Clock::time_point now);
 
   Clock::duration lifetime_;
   std::mutex lock_;
   std::unordered_map<std::string, Entry> entries_;
+  Clock::time_point last_use_{};
 };
 
 }  // namespace plix::shell

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,16 +36,33 @@ TEST(TransferTable, ATokenIsSpentByItsFirstUse) {
   EXPECT_EQ(table.pending(now), 0u);
 }
 
-TEST(TransferTable, ATokenExpiresUnused) {
-  TransferTable table(5s);
-  const auto now = Clock::now();
-  std::string got;
-  std::string late = table.issue(writing("plugin:fs|write_file", "/docs/a.png", &got), now);
-  std::string soon = table.issue(writing("plugin:fs|write_file", "/docs/b.png", &got), now);
-  EXPECT_TRUE(table.take(soon, now + 4s));
-  EXPECT_FALSE(table.take(late, now + 5s)) << "an expired token was accepted";
-  EXPECT_EQ(table.pending(now + 5s), 0u) << "an expired transfer was kept";
-  EXPECT_TRUE(got.empty());
+TEST(TransferTable, ATokenExpiresWhenNoTokenWasUsedForItsLifetime) {
+  // Issued at 0 with a lifetime of 5 s; `used` is when another token of the table was used.
+  struct Case {
+    const char* name;
+    std::optional<Clock::duration> used;
+    Clock::duration taken;
+    bool found;
+  } cases[] = {
+      {"unused, within its lifetime", std::nullopt, 4s, true},
+      {"unused, at its end", std::nullopt, 5s, false},
+      // A queue of transfers the page works through: each use keeps the rest alive.
+      {"another used at 4 s, taken at 8 s", 4s, 8s, true},
+      {"another used at 4 s, taken at 9 s", 4s, 9s, false},
+  };
+  for (const Case& c : cases) {
+    TransferTable table(5s);
+    const auto now = Clock::now();
+    std::string got;
+    std::string token = table.issue(writing("plugin:fs|write_file", "/docs/a.png", &got), now);
+    if (c.used) {
+      std::string other = table.issue(writing("plugin:fs|write_file", "/docs/b.png", &got), now);
+      EXPECT_TRUE(table.take(other, now + *c.used)) << c.name;
+    }
+    EXPECT_EQ(table.take(token, now + c.taken).has_value(), c.found) << c.name;
+    EXPECT_EQ(table.pending(now + c.taken), 0u) << c.name;
+    EXPECT_TRUE(got.empty()) << c.name;
+  }
 }
 
 TEST(TransferTable, UnknownAndMalformedTokensFindNothing) {

@@ -49,16 +49,6 @@ export function cardLogName(record, index, nameColumn) {
   return name.replace(UNSAFE_NAME_CHARACTERS, '_');
 }
 
-/** The record's values searched for a photo, as the log shows them: non-empty trimmed values of the columns, in order. */
-export function photoSearchValues(record, dataColumns) {
-  const columns = Array.isArray(dataColumns) ? dataColumns : [];
-  return columns
-    .map((column) => record?.[column])
-    .filter((value) => value !== undefined && value !== null)
-    .map((value) => String(value).trim())
-    .filter((text) => text !== '');
-}
-
 /** A side's face: the design's own, else one made of its older background fields. */
 export function generationFace(design, side) {
   const d = design && typeof design === 'object' ? design : {};
@@ -203,7 +193,8 @@ export async function generateCards({
       }
     } else {
       noPhoto = true;
-      lines.push([`⚠️ Photo not found: ${name} (Searched: ${photoSearchValues(record, dataColumns).join(', ')})`, 'error']);
+      // The person, as every line of the card names them; their other values stay out of the log.
+      lines.push([`⚠️ Photo not found: ${name}`, 'error']);
     }
     const stem = cardFileStem(record, index);
     const sides = [];

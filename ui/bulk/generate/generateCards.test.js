@@ -75,7 +75,7 @@ describe('generateCards', () => {
       '📸 Photo found: Asha (2KB)',
       'Generating Front: Asha...',
       'Generating Back: Asha',
-      '⚠️ Photo not found: Ravi (Searched: Ravi, 8)',
+      '⚠️ Photo not found: Ravi',
       'Generating Front: Ravi...',
       'Generating Back: Ravi',
       `Success! All cards saved to: ${OUT}/school`,
@@ -136,10 +136,10 @@ describe('generateCards', () => {
     const { result, lines } = run({ records, builder, exportMode: 'front' });
     await result;
     expect(lines().slice(1, 12)).toEqual([
-      '⚠️ Photo not found: N0 (Searched: N0)', 'Generating Front: N0...',
-      '⚠️ Photo not found: N1 (Searched: N1)', 'Generating Front: N1...',
-      '⚠️ Photo not found: N2 (Searched: N2)', 'Generating Front: N2...', 'Error in N2: capture of rec_x_2 broke',
-      '⚠️ Photo not found: N3 (Searched: N3)', 'Generating Front: N3...',
+      '⚠️ Photo not found: N0', 'Generating Front: N0...',
+      '⚠️ Photo not found: N1', 'Generating Front: N1...',
+      '⚠️ Photo not found: N2', 'Generating Front: N2...', 'Error in N2: capture of rec_x_2 broke',
+      '⚠️ Photo not found: N3', 'Generating Front: N3...',
       `Finished with errors: 1 of 4 cards failed; 3 saved to: ${OUT}/x`,
       '⚠️ 4 of 4 cards have no photo',
     ]);
@@ -270,6 +270,18 @@ describe('generateCards', () => {
     expect(ask).toHaveBeenCalledWith(`Replace the 2 card images already in ${OUT}/x?`);
     expect(filesIn(platform, `${OUT}/x`)).toEqual(left);
     expect(builder.built.length).toBe(answer ? 1 : 0);
+  });
+
+  it('stops with its message when an earlier card image cannot be removed, and builds nothing', async () => {
+    const platform = installFakePlatform({
+      files: { [`${OUT}/x/old_1_Front.png`]: 'a', [`${OUT}/x/old_1_Back.png`]: 'b' },
+    });
+    platform.setPluginOperation('plugin:fs|remove', () => { throw new Error('the file is in use'); });
+    const { result, builder, lines } = run({ records: [{ Name: 'A', plix_id: 'rec_x_0' }], exportMode: 'front' });
+    expect(await result).toBe(null);
+    expect(lines()).toContain(`Could not replace the card images in ${OUT}/x: the file is in use`);
+    expect(builder.built).toEqual([]);
+    expect(filesIn(platform, `${OUT}/x`)).toEqual(['old_1_Back.png', 'old_1_Front.png']);
   });
 
   it('starts no second run while one is going, and alerts without records', async () => {

@@ -39,6 +39,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
   const [view, setView] = useState('excel');
   const [previewRecords, setPreviewRecords] = useState([]);
   const [headerRow, setHeaderRow] = useState([]);
+  const [headerKeys, setHeaderKeys] = useState([]);
   const [sheetName, setSheetName] = useState('');
   const [savedToDataFolder, setSavedToDataFolder] = useState(false);
   const [savedDataFiles, setSavedDataFiles] = useState([]);
@@ -96,6 +97,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
 
   const showRecords = useCallback((result) => {
     setHeaderRow(result.header);
+    setHeaderKeys(result.keys);
     setPreviewRecords(result.records);
     onDataLoaded?.(result.records);
   }, [onDataLoaded]);
@@ -268,6 +270,7 @@ export default function ImportCenter({ onDataLoaded, onPhotosLoaded }) {
               savedToDataFolder={savedToDataFolder}
               onDropSpreadsheet={importSpreadsheet}
               headerRow={headerRow}
+              headerKeys={headerKeys}
               records={previewRecords}
               onResetData={resetData}
             />

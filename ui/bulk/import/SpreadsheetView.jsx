@@ -19,7 +19,7 @@ function cellText(value) {
 
 export default function SpreadsheetView({
   savedDataFiles, selectedSavedFile, onSelectSavedFile, sheetName, savedToDataFolder,
-  onDropSpreadsheet, headerRow, records, onResetData,
+  onDropSpreadsheet, headerRow, headerKeys = [], records, onResetData,
 }) {
   const { getRootProps, getInputProps, isDragActive } = useDropzone({
     accept: SPREADSHEET_MIME_TYPES,
@@ -27,6 +27,9 @@ export default function SpreadsheetView({
     onDrop: (accepted, rejections) => onDropSpreadsheet(firstAdmitted(accepted, rejections)),
   });
   const columns = Array.from(headerRow);
+  // Each column shows the values of its own key: a repeated title ("Mobile" twice) stands
+  // under its own key in the records ("Mobile_1").
+  const keyOf = (i) => headerKeys[i] ?? columns[i];
 
   return (
     <div className="import-view">
@@ -78,7 +81,7 @@ export default function SpreadsheetView({
               <tbody>
                 {records.slice(0, PREVIEW_ROWS).map((record) => (
                   <tr key={record.plix_id}>
-                    {columns.map((title, i) => <td key={i}>{cellText(record[title])}</td>)}
+                    {columns.map((_, i) => <td key={i}>{cellText(record[keyOf(i)])}</td>)}
                   </tr>
                 ))}
               </tbody>

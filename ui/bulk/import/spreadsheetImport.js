@@ -122,5 +122,27 @@ export function readSpreadsheet(bytes, fileName) {
   const records = XLSX.utils
     .sheet_to_json(sheet, { raw: false })
     .map((row, index) => ({ ...row, plix_id: recordIdFor(sheetBase, index) }));
-  return { header: Array.from(headerRow, (text) => text ?? ''), records };
+  return { header: Array.from(headerRow, (text) => text ?? ''), keys: recordKeysOf(headerRow), records };
+}
+
+/**
+ * The key under which each header cell's column stands in the records, as the reader names
+ * them: the cell's text; a blank cell "__EMPTY"; a repeated text with "_1", "_2", … (the
+ * second "Mobile" is "Mobile_1"), skipping names already taken.
+ */
+export function recordKeysOf(headerRow) {
+  const taken = {};
+  return Array.from(headerRow, (cell) => {
+    const text = cell === undefined || cell === null ? '__EMPTY' : String(cell);
+    let counter = taken[text] || 0;
+    if (!counter) {
+      taken[text] = 1;
+      return text;
+    }
+    let key;
+    do key = `${text}_${counter++}`; while (taken[key]);
+    taken[text] = counter;
+    taken[key] = 1;
+    return key;
+  });
 }

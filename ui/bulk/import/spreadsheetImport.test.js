@@ -71,13 +71,21 @@ describe('records and ids', () => {
     expect(records).toEqual([{ Name: 'Asha', Age: '15', plix_id: 'rec_a_0' }, { Name: 'Ravi', plix_id: 'rec_a_1' }]);
   });
 
+  test('each header cell\'s key is the key its column has in the records: repeated and blank titles', () => {
+    const header = ['Mobile', null, 'Mobile', 'Mobile_1', null, 'Name'];
+    const { keys, records } = readSpreadsheet(workbookBytes([['S', [header, ['a', 'b', 'c', 'd', 'e', 'f']]]]), 'k.xlsx');
+    expect(keys).toEqual(['Mobile', '__EMPTY', 'Mobile_1', 'Mobile_1_1', '__EMPTY_1', 'Name']);
+    const { plix_id: _, ...cells } = records[0];
+    expect(keys.map((key) => cells[key])).toEqual(['a', 'b', 'c', 'd', 'e', 'f']);
+  });
+
   test('only the first worksheet is read', () => {
     const bytes = workbookBytes([['First', [['A'], ['1']]], ['Second', [['B'], ['2'], ['3']]]]);
     expect(readSpreadsheet(bytes, 'two.xlsx').records).toEqual([{ A: '1', plix_id: 'rec_two_0' }]);
   });
 
   test('a header row alone gives an empty list; a sheet without rows gives nothing', () => {
-    expect(readSpreadsheet(workbookBytes([['S', [['Name', 'Class']]]]), 'h.xlsx')).toEqual({ header: ['Name', 'Class'], records: [] });
+    expect(readSpreadsheet(workbookBytes([['S', [['Name', 'Class']]]]), 'h.xlsx')).toEqual({ header: ['Name', 'Class'], keys: ['Name', 'Class'], records: [] });
     expect(readSpreadsheet(workbookBytes([['S', []]]), 'blank.xlsx')).toBeNull();
   });
 });
@@ -136,7 +144,7 @@ describe('files the library reads though they look unusual', () => {
 
   test('a CSV of a lone number per line, with a blank line between', () => {
     expect(readSpreadsheet(utf8('1\r\n\r\n1\r\n'), 'tiny.csv')).toEqual({
-      header: ['1'], records: [{ 1: '1', plix_id: 'rec_tiny_0' }],
+      header: ['1'], keys: ['1'], records: [{ 1: '1', plix_id: 'rec_tiny_0' }],
     });
   });
 });

@@ -27,7 +27,7 @@ function numberOf(text) {
 }
 
 const inputStyle = {
-  background: 'rgba(15,23,42,0.6)', color: '#e2e8f0', border: '1px solid #334155', borderRadius: 6, padding: '4px 6px', fontSize: 12,
+  backgroundColor: 'rgba(15,23,42,0.6)', color: '#e2e8f0', border: '1px solid #334155', borderRadius: 6, padding: '4px 6px', fontSize: 12,
 };
 
 function CustomFieldSettings({ field, update, fonts, defaultFont }) {

@@ -1,6 +1,8 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
-import { addExtraColumnField, autoMapAll } from './autoMapAll.js';
-import { builtinLayouts } from '../generate/builtInLayouts.js';
+import { addExtraColumnField, autoMapAll, noRoomMessage, notPlacedMessage } from './autoMapAll.js';
+import { builtinLayoutDesign, builtinLayouts } from '../generate/builtInLayouts.js';
+import { generationCardSize } from '../generate/generationDesign.js';
+import { builtinCardTemplates } from '../../designer/templates/builtinCards.js';
 import { buildMappableFields } from './mappableFields.js';
 
 const TIME = 1700000000000;
@@ -57,8 +59,8 @@ test('maps every field of a layout, places the extra columns one-column and coun
     custom_1700000000000_0_i: 'House', custom_1700000000000_1_i: 'Sr. No.',
   });
   expect(added(p).map((f) => [f.content, f.x, f.y, f.width, f.height, f.side])).toEqual([
-    ['HOUSE: {House}', 155, 265, 100, 22, 'front'],
-    ['SR  NO: {Sr. No.}', 155, 290, 100, 22, 'front'],
+    ['HOUSE: {House}', 155, 315, 100, 22, 'front'],
+    ['SR  NO: {Sr. No.}', 155, 340, 100, 22, 'front'],
   ]);
   expect(alerts).toEqual(['⚡ Auto-mapped all fields and added new data columns to card!']);
 });
@@ -141,7 +143,7 @@ test('with no extra column the alert still follows', () => {
 
 describe('addExtraColumnField', () => {
   test.each([
-    ['under the plan\'s last row without custom fields', [], 265],
+    ['under the plan\'s last row, past the layout\'s own texts, without custom fields', [], 315],
     ['under the lowest custom field', [{ id: 'custom_1', name: 'X', y: 400 }, { id: 'custom_2', name: 'Y' }], 425],
   ])('%s', (_, customFields, y) => {
     const p = page({ customFields, fieldMap: { name: 'Full Name' } });
@@ -151,5 +153,91 @@ describe('addExtraColumnField', () => {
     expect([field.content, field.y]).toEqual(['CREATED AT: {created_at}', y]);
     expect(mapOf(p)).toEqual({ name: 'Full Name', [field.id]: 'created_at' });
     expect(alerts).toEqual([]);
+  });
+});
+
+describe('placed rows keep clear of the card\'s own elements', () => {
+  const boxesOverlap = (a, b) => a.x < b.x + (b.width || 0) && b.x < a.x + a.width
+    && a.y < b.y + (b.height || 0) && b.y < a.y + a.height;
+  const designs = [
+    ...Object.values(builtinCardTemplates).flatMap((card) => [
+      [`${card.name} front`, card.front.elements, card.dimensions, 'front'],
+      [`${card.name} back`, card.back.elements, card.dimensions, 'back'],
+    ]),
+    ...Object.entries(builtinLayouts).map(([id, elements]) => [id, elements, generationCardSize(builtinLayoutDesign(id), 'portrait'), 'front']),
+  ];
+  test.each(designs)('%s: no placed row covers an element, and every row lies on the card', (_, elements, cardSize, side) => {
+    const own = elements.map((e) => ({ ...e }));
+    const front = side === 'front' ? own : [{ id: 'photo', type: 'photo', x: 0, y: 0, width: 10, height: 10 }];
+    const p = page({ columns: ['Fee', 'Bus Stop', 'House', 'Hobby', 'Club', 'Locker'], front, back: side === 'back' ? own : [], exportMode: side });
+    p.cardSize = cardSize;
+    autoMapAll(p, { silent: true });
+    const placed = added(p);
+    for (const field of placed) {
+      expect(field.y + field.height).toBeLessThanOrEqual(cardSize.height);
+      expect(field.x + field.width).toBeLessThanOrEqual(cardSize.width);
+      const covered = own.filter((e) => boxesOverlap(field, e)).map((e) => e.id);
+      expect(covered, `${field.content} at y ${field.y}`).toEqual([]);
+    }
+    placed.forEach((a, i) => placed.slice(i + 1).filter((b) => b.y !== a.y).forEach((b) => expect(boxesOverlap(a, b)).toBe(false)));
+  });
+
+  const school = builtinCardTemplates.school;
+  const schoolPage = (columns) => {
+    const p = page({ columns, front: school.front.elements.map((e) => ({ ...e })), back: school.back.elements.map((e) => ({ ...e })) });
+    p.cardSize = school.dimensions;
+    return p;
+  };
+  const SCHOOL_SHEET = ['Student Name', "Father's Name", 'Roll No', 'Class', ' Section ', 'DOB', 'Mobile', 'Address', 'Photo',
+    'Mobile_1', 'Fee', 'Admission Date'];
+
+  test('the School ID front has no room under its table: nothing is placed, a run that is not silent says so', () => {
+    const silent = schoolPage(SCHOOL_SHEET);
+    autoMapAll(silent, { silent: true });
+    expect(silent.setCustomFields).not.toHaveBeenCalled();
+    expect(alerts).toEqual([]);
+    expect(Object.values(mapOf(silent))).not.toContain('Fee');
+
+    const loud = schoolPage(SCHOOL_SHEET);
+    autoMapAll(loud, { reset: true });
+    expect(loud.setCustomFields).not.toHaveBeenCalled();
+    expect(alerts).toEqual([`⚡ Auto-mapped all fields and added new data columns to card!\n${notPlacedMessage(3, 'front')}`]);
+    expect(alerts[0]).toContain('3 columns could not be placed');
+  });
+
+  test('a chip whose column finds no room changes nothing and says so', () => {
+    const p = schoolPage(SCHOOL_SHEET);
+    addExtraColumnField(p, 'Fee');
+    expect(p.setCustomFields).not.toHaveBeenCalled();
+    expect(p.setFieldMap).not.toHaveBeenCalled();
+    expect(alerts).toEqual([noRoomMessage('Fee', 'front')]);
+  });
+
+  test('a table lowers the first row under it; a second row that would leave the card is not placed', () => {
+    const front = [{ id: 'photo', type: 'photo', x: 20, y: 10, width: 80, height: 80 },
+      { id: 't', type: 'table', x: 20, y: 100, width: 200, height: 300, rows: [] }];
+    const p = page({ columns: ['Fee', 'House'], front });
+    p.cardSize = { width: 350, height: 430 };
+    autoMapAll(p, { silent: true });
+    expect(added(p).map((f) => [f.name, f.y])).toEqual([['Fee', 405]]);
+  });
+
+  test('the custom fields of the other side do not push rows down', () => {
+    const customFields = [{ id: 'custom_b', name: 'Note', content: 'Note', side: 'back', y: 480, height: 20 }];
+    const p = page({ columns: ['House'], front: [], customFields });
+    p.cardSize = { width: 350, height: 500 };
+    autoMapAll(p, { silent: true });
+    expect(added(p).slice(1).map((f) => [f.name, f.y])).toEqual([['House', 265]]);
+  });
+
+  test('a silent run leaves off the columns whose placed field was removed; a run that is not silent places them', () => {
+    const silent = page({ columns: [...COLUMNS, 'House'] });
+    silent.removedColumns = ['House'];
+    autoMapAll(silent, { silent: true });
+    expect(silent.setCustomFields).not.toHaveBeenCalled();
+    const loud = page({ columns: [...COLUMNS, 'House'] });
+    loud.removedColumns = ['House'];
+    autoMapAll(loud, {});
+    expect(added(loud).map((f) => f.name)).toEqual(['House']);
   });
 });

@@ -32,7 +32,7 @@ function isPresent(value) {
  * True when the field is a fixed title or label that keeps its own text rather than a data
  * field. Only texts without a placeholder can be one: a text ending in ":", a text holding a
  * word of `StaticLabelWords` (in its content, id or name), a static label text among the other
- * fields, or a text of 18 characters or more without ":" whose id names no data.
+ * fields, a text of 18 characters or more without ":" whose id names no data, or a fixed figure.
  */
 export function isStaticLabelField(field, fields) {
   if (field?.type !== 'text') return false;
@@ -43,7 +43,19 @@ export function isStaticLabelField(field, fields) {
   if (StaticLabelWords.some((word) => texts.some((text) => text.includes(word)))) return true;
   if (isStaticLabelText(field, Array.isArray(fields) ? fields : [])) return true;
   const id = textOf(field.id).toLowerCase();
-  return !content.includes(':') && content.length >= MIN_TITLE_LENGTH && !DATA_ID_WORDS.some((word) => id.includes(word));
+  if (!content.includes(':') && content.length >= MIN_TITLE_LENGTH && !DATA_ID_WORDS.some((word) => id.includes(word))) return true;
+  return isFixedFigure(field);
+}
+
+/**
+ * True for a fixed figure such as the session "2025 - 2026": a text without placeholder and
+ * without a letter whose name and id belong to no keyword group. A column of exactly its name
+ * or id still fills it.
+ */
+function isFixedFigure(field) {
+  const content = textOf(field.content).trim();
+  return content !== '' && !hasPlaceholder(content) && !/\p{L}/u.test(content)
+    && fieldGroups([field.name, field.id].map(normalizeFieldKey), 'text').length === 0;
 }
 
 /**
@@ -69,29 +81,77 @@ export function fieldMatchKey(field) {
   return textOf(field.type);
 }
 
+const GROUP_OF = Object.fromEntries(FieldKeywordTable.map((group, index) => [group.standsFor, index]));
+const PERSON_NAME = GROUP_OF["person's name"];
+/** Groups of dates: a text that says "date" belongs to none of the others. */
+const DATE_GROUPS = new Set([GROUP_OF['date of birth'], GROUP_OF.validity, GROUP_OF['date of joining']]);
+/** Field types that show a picture: such a field is filled only from its type's own group. */
+const PICTURE_TYPE_GROUPS = { photo: GROUP_OF.photo, signature: GROUP_OF.signature };
+/**
+ * A key that says nothing by itself: "name" makes a field a person's name only when it is the
+ * whole key ("{Spouse Name}" is no pupil's name).
+ */
+const WEAK_KEY = 'name';
+/** Words that say nothing by themselves: a shared stretch that is only one of them joins nothing. */
+const WEAK_WORDS = new Set(['name', 'no', 'number', 'date', 'id', 'code']);
+/** A name ending in one of these is a number, never a person's name ("Student ID"). */
+const NUMBER_ENDING = /(id|no|number|num|code)$/;
+/** Column words that name an institution, never a person ("School Name"). */
+const INSTITUTION_WORDS = StaticLabelWords.map(normalizeFieldKey);
+
+/** True when the normalised text says "date" ("candidate" and "update" do not). */
+function saysDate(text) {
+  return text.replace(/candidate|update/g, '').includes('date');
+}
+
 /** The length of the longest key of the group found inside one of the texts (0: none). */
 function longestKeyIn(group, texts, type = null) {
   let longest = 0;
   for (const key of group.keys) {
-    if (key.length > longest && (texts.some((text) => text.includes(key)) || key === type)) longest = key.length;
+    if (key.length <= longest) continue;
+    const found = key === WEAK_KEY ? texts.includes(key) : texts.some((text) => text.includes(key));
+    if (found || key === type) longest = key.length;
   }
   return longest;
 }
 
 /**
- * The groups that apply to a field, the one with the longest applying key first (ties keep
- * table order): "fathers_name" makes "{Father's Name}" a father's field before the shorter
- * "name" makes it a person's name.
+ * The groups a field belongs to: a picture field to its type's group; otherwise those of its
+ * key, name or id, the person's name only when no other group applies, dates only to the
+ * groups of dates; of these the ones with the longest applying key (ties keep table order):
+ * "fathers_name" makes "{Father's Name}" a father's field, not a person's name.
  */
-function applyingGroups(texts, type) {
-  return KEYWORD_GROUPS.map((group, order) => ({ group, order, length: longestKeyIn(group, texts, type) }))
-    .filter((entry) => entry.length > 0)
-    .sort((a, b) => b.length - a.length || a.order - b.order);
+function fieldGroups(texts, type) {
+  if (Object.hasOwn(PICTURE_TYPE_GROUPS, type)) return [PICTURE_TYPE_GROUPS[type]];
+  let applying = KEYWORD_GROUPS.map((group, order) => ({ order, length: longestKeyIn(group, texts, type) }))
+    .filter((entry) => entry.length > 0);
+  if (texts.some(saysDate)) applying = applying.filter((entry) => DATE_GROUPS.has(entry.order));
+  if (applying.some((entry) => entry.order !== PERSON_NAME) || NUMBER_ENDING.test(texts[0])) {
+    applying = applying.filter((entry) => entry.order !== PERSON_NAME);
+  }
+  const longest = Math.max(0, ...applying.map((entry) => entry.length));
+  return applying.filter((entry) => entry.length === longest).map((entry) => entry.order);
 }
 
 /**
- * The columns in normalised form, each with the length of its longest key per group; worked
- * out once per column list, since a whole pass asks for every field.
+ * The groups a column belongs to, by the words of the groups' `matches` in its name; the
+ * person's name only when it matches no other group and names neither a number nor an
+ * institution; a column that says "date" only to the groups of dates ("Admission Date" is no
+ * admission number).
+ */
+function columnGroups(key) {
+  let groups = KEYWORD_GROUPS.map((group, order) => (group.matches.some((match) => key.includes(match)) ? order : -1))
+    .filter((order) => order >= 0);
+  if (saysDate(key)) groups = groups.filter((order) => DATE_GROUPS.has(order));
+  const notAPerson = groups.some((order) => order !== PERSON_NAME) || NUMBER_ENDING.test(key)
+    || INSTITUTION_WORDS.some((word) => key.includes(word));
+  if (notAPerson) groups = groups.filter((order) => order !== PERSON_NAME);
+  return new Set(groups);
+}
+
+/**
+ * The columns in normalised form, each with its groups; worked out once per column list,
+ * since a whole pass asks for every field.
  */
 const keyedColumnsOf = new WeakMap();
 function keyedColumns(columns) {
@@ -99,33 +159,27 @@ function keyedColumns(columns) {
   if (!keyed) {
     keyed = columns.map((column) => {
       const key = normalizeFieldKey(column);
-      return { column, key, groupLengths: KEYWORD_GROUPS.map((group) => longestKeyIn(group, [key])) };
+      return { column, key, groups: columnGroups(key) };
     });
     keyedColumnsOf.set(columns, keyed);
   }
   return keyed;
 }
 
-/**
- * True when a column's own name says, by a longer key, that it belongs to another group than
- * this one ("Father Name" is a father's column, though it also holds "name").
- */
-function belongsToNarrowerGroup(column, groupIndex) {
-  const own = column.groupLengths[groupIndex];
-  return column.groupLengths.some((length, index) => index !== groupIndex && length > own);
-}
-
-function keywordColumn(columns, texts, type) {
-  for (const { group, order } of applyingGroups(texts, type)) {
-    const hits = columns.filter((column) => group.matches.some((match) => column.key.includes(match)));
-    if (hits.length === 0) continue;
-    return hits.find((column) => !belongsToNarrowerGroup(column, order)) ?? hits[0];
+/** The first column of the group, one of that group alone before one that is also of others. */
+function keywordColumn(columns, groups) {
+  for (const group of groups) {
+    const hits = columns.filter((column) => column.groups.has(group));
+    if (hits.length > 0) return hits.find((column) => column.groups.size === 1) ?? hits[0];
   }
   return null;
 }
 
+/** True when one name holds the other, and the held one is more than a word that says nothing. */
 function sharesStretch(columnKey, text) {
-  return text.length >= MIN_SUBSTRING_LENGTH && (columnKey.includes(text) || text.includes(columnKey));
+  if (text.length < MIN_SUBSTRING_LENGTH) return false;
+  const held = columnKey.includes(text) ? text : text.includes(columnKey) ? columnKey : null;
+  return held !== null && !WEAK_WORDS.has(held);
 }
 
 /** The column chosen for one field, or null. One column may be chosen for any number of fields. */
@@ -133,6 +187,10 @@ export function autoMapField(field, columns, fields) {
   if (!field || typeof field !== 'object' || !Array.isArray(columns) || columns.length === 0) return null;
   const keyed = keyedColumns(columns);
 
+  if (field.type === 'text' && isFixedFigure(field)) {
+    const names = [normalizeFieldKey(field.name), normalizeFieldKey(field.id)].filter((text) => text !== '');
+    return keyed.find((c) => names.includes(c.key))?.column ?? null;
+  }
   if (isStaticLabelField(field, fields)) {
     const content = normalizeFieldKey(textOf(field.content).trim());
     const hit = keyed.find((c) => SCHOOL_COLUMNS.has(c.key) || (content !== '' && c.key === content));
@@ -145,12 +203,13 @@ export function autoMapField(field, columns, fields) {
   const exact = keyed.find((c) => c.key !== '' && (c.key === key || c.key === name || c.key === id));
   if (exact) return exact.column;
 
-  const type = textOf(field.type).toLowerCase();
-  const byKeyword = keywordColumn(keyed, [key, name, id], type);
-  if (byKeyword) return byKeyword.column;
+  // A field of a keyword group is filled from a column of that group or of its exact name,
+  // else stays unmapped: never one person's data in another's field.
+  const groups = fieldGroups([key, name, id], textOf(field.type).toLowerCase());
+  if (groups.length > 0) return keywordColumn(keyed, groups)?.column ?? null;
 
   const shared = keyed.find(
-    (c) => c.key.length >= MIN_SUBSTRING_LENGTH && (sharesStretch(c.key, key) || sharesStretch(c.key, name)),
+    (c) => c.groups.size === 0 && c.key.length >= MIN_SUBSTRING_LENGTH && (sharesStretch(c.key, key) || sharesStretch(c.key, name)),
   );
   return shared ? shared.column : null;
 }

@@ -56,14 +56,17 @@ export function addCustomField(customFields, form, defaultFont, now = Date.now) 
 
 /**
  * Removes one row of the field list: a table row or a template field is hidden, a custom
- * field leaves the custom fields; its field-map entry goes in every case. Gives the new
+ * field leaves the custom fields (a placed value field with its label); its field-map entry
+ * goes in every case. Gives the new
  * `{ hiddenFieldIds, customFields, fieldMap }`, each the same value when it does not change.
  */
 export function removeMappableField(id, { hiddenFieldIds = [], customFields = [], fieldMap = {} }) {
   let hidden = hiddenFieldIds;
   let custom = customFields;
   if (!String(id).includes('__row__') && isCustomFieldId(id)) {
-    custom = customFields.filter((field) => field?.id !== id);
+    // A placed value takes its own label with it: "custom_val_…" and "custom_lbl_…" share a tail.
+    const label = String(id).startsWith(PLACED_VALUE_PREFIX) ? PLACED_LABEL_PREFIX + String(id).slice(PLACED_VALUE_PREFIX.length) : null;
+    custom = customFields.filter((field) => field?.id !== id && field?.id !== label);
   } else if (!hiddenFieldIds.includes(id)) {
     hidden = [...hiddenFieldIds, id];
   }
@@ -74,6 +77,9 @@ export function removeMappableField(id, { hiddenFieldIds = [], customFields = []
   }
   return { hiddenFieldIds: hidden, customFields: custom, fieldMap: map };
 }
+
+const PLACED_VALUE_PREFIX = `${CUSTOM_FIELD_PREFIX}val_`;
+const PLACED_LABEL_PREFIX = `${CUSTOM_FIELD_PREFIX}lbl_`;
 
 /** "🔄 Reset": an empty field map and no custom fields, without a question. */
 export function resetMapping({ setFieldMap, setCustomFields }) {

@@ -31,14 +31,17 @@ describe('removeMappableField', () => {
   // Frozen: the operation gives new values and changes none in place.
   const state = Object.freeze({
     hiddenFieldIds: Object.freeze(['old']),
-    customFields: Object.freeze([{ id: 'custom_1' }, { id: 'custom_2' }]),
+    customFields: Object.freeze([{ id: 'custom_1' }, { id: 'custom_2' }, { id: 'custom_lbl_5_0_ab' }, { id: 'custom_val_5_0_ab' }]),
     fieldMap: Object.freeze({ tbl__row__r1: 'Name', custom_1: 'Roll', photo: 'Photo', keep: 'Class' }),
   });
   test.each([
-    ['a table row is hidden', 'tbl__row__r1', ['old', 'tbl__row__r1'], ['custom_1', 'custom_2']],
-    ['a custom field leaves the list', 'custom_1', ['old'], ['custom_2']],
-    ['a template field is hidden', 'photo', ['old', 'photo'], ['custom_1', 'custom_2']],
-    ['a custom table\'s row is a row', 'custom_t__row__0', ['old', 'custom_t__row__0'], ['custom_1', 'custom_2']],
+    ['a table row is hidden', 'tbl__row__r1', ['old', 'tbl__row__r1'], ['custom_1', 'custom_2', 'custom_lbl_5_0_ab', 'custom_val_5_0_ab']],
+    ['a custom field leaves the list', 'custom_1', ['old'], ['custom_2', 'custom_lbl_5_0_ab', 'custom_val_5_0_ab']],
+    ['a template field is hidden', 'photo', ['old', 'photo'], ['custom_1', 'custom_2', 'custom_lbl_5_0_ab', 'custom_val_5_0_ab']],
+    ['a custom table\'s row is a row', 'custom_t__row__0', ['old', 'custom_t__row__0'],
+      ['custom_1', 'custom_2', 'custom_lbl_5_0_ab', 'custom_val_5_0_ab']],
+    ['a placed value field takes its label with it', 'custom_val_5_0_ab', ['old'], ['custom_1', 'custom_2']],
+    ['a placed label goes alone', 'custom_lbl_5_0_ab', ['old'], ['custom_1', 'custom_2', 'custom_val_5_0_ab']],
   ])('%s and its mapping goes', (_, id, hidden, custom) => {
     const next = removeMappableField(id, state);
     expect(next.hiddenFieldIds).toEqual(hidden);

@@ -12,6 +12,14 @@ const MAX_VALUE_WIDTH = 200;
 const MIN_ROW_GAP = 12;
 const MAX_ROW_GAP = 60;
 
+/** Room left between the lowest row of the side and the first placed row. */
+const ROW_GAP = 5;
+/** Heights of a placed row: a label and value pair, and one text holding both. */
+const TWO_COLUMN_ROW_HEIGHT = 20;
+const ONE_COLUMN_ROW_HEIGHT = 22;
+/** An element this much of the card or more, both ways, is the card's background, not a row. */
+const BACKGROUND_SHARE = 0.9;
+
 /** The plan when the side has neither label nor value texts. */
 export function startPlan(defaultFont) {
   return {
@@ -142,9 +150,57 @@ export function planExtraColumnFields(elements, defaultFont) {
     const last = values[values.length - 1];
     plan.valX = numberElse(last.x, 50);
     Object.assign(plan, valueSettings(last, defaultFont, 200));
-    plan.lastY = numberElse(last.y, 240);
+    // The lowest value, not the last one listed: rows go under every value of the side.
+    plan.lastY = Math.max(...values.map((v) => numberElse(v.y, 240)));
+  }
+  // New rows go under the lowest label, value or table of the side, whatever their order.
+  const rows = [...labels, ...values, ...list.filter((e) => e.type === 'table')];
+  if (rows.length > 0) {
+    const lowest = Math.max(...rows.map((e) => numberElse(e.y, 0) + numberElse(e.height, 0)));
+    plan.lastY = Math.max(plan.lastY, lowest + ROW_GAP - plan.deltaY);
   }
   return plan;
+}
+
+/** The box one placed row of the plan covers, at the row y. */
+export function rowBox(plan, y) {
+  if (plan.isTwoColumn) {
+    const right = Math.max(plan.labelX + plan.labelWidth, plan.valX + plan.valWidth);
+    return { x: Math.min(plan.labelX, plan.valX), y, width: right - Math.min(plan.labelX, plan.valX), height: TWO_COLUMN_ROW_HEIGHT };
+  }
+  return { x: plan.valX, y, width: numberElse(plan.valWidth, 200), height: ONE_COLUMN_ROW_HEIGHT };
+}
+
+/** The distance from one placed row to the next: the plan's, and never less than a row. */
+export function rowStep(plan) {
+  return Math.max(plan.deltaY, rowBox(plan, 0).height);
+}
+
+function boxOf(element) {
+  return {
+    x: numberElse(element.x, 0), y: numberElse(element.y, 0), width: numberElse(element.width, 0), height: numberElse(element.height, 0),
+  };
+}
+
+function overlaps(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/**
+ * The boxes a placed row must keep clear of: every element and custom field of the side but
+ * the card's background (an element covering nearly the whole card).
+ */
+export function sideObstacles(elements, cardSize) {
+  const list = (Array.isArray(elements) ? elements : []).filter((e) => e !== null && typeof e === 'object');
+  const isBackground = (box) => cardSize
+    && box.width >= BACKGROUND_SHARE * cardSize.width && box.height >= BACKGROUND_SHARE * cardSize.height;
+  return list.map(boxOf).filter((box) => !isBackground(box));
+}
+
+/** True when the row lies on the card (when its size is known) and covers no obstacle. */
+export function rowFits(box, obstacles, cardSize) {
+  if (cardSize && (box.x < 0 || box.y < 0 || box.x + box.width > cardSize.width || box.y + box.height > cardSize.height)) return false;
+  return !obstacles.some((obstacle) => overlaps(box, obstacle));
 }
 
 /** The title of a column: every "." and "_" a blank, trimmed ("Sr. No." gives "Sr  No"). */

@@ -34,6 +34,7 @@ describe('planExtraColumnFields', () => {
 
   test.each([
     ['gaps between 12 and 60 give the mean, rounded; lastY the lowest label', [200, 245, 220, 400], 23, 400],
+    ['rows compared as numbers, not as text', [80, 105, 130], 25, 130],
     ['no usable gap keeps 25', [100, 105], 25, 105],
     ['one label: its own y', [130], 25, 130],
     ['one label without y: 240', [undefined], 25, 240],
@@ -61,6 +62,17 @@ describe('planExtraColumnFields', () => {
     expect(planExtraColumnFields(elements, 'Poppins')).toMatchObject({
       isTwoColumn: false, valX: 50, valWidth: 200, valFontWeight: 'bold', valFontFamily: 'Poppins', lastY: 240,
     });
+  });
+
+  test('only values: rows go under the lowest value, not the last one listed', () => {
+    expect(planExtraColumnFields([value(40, 300), value(40, 100)], 'Inter').lastY).toBe(300);
+  });
+
+  test('rows go under the bottom of a table or a tall value, whatever their order', () => {
+    const table = { id: 't', type: 'table', x: 20, y: 270, width: 284, height: 180 };
+    // The label's own row is at 300; the table ends at 450: the first row (lastY + 25) at 455.
+    expect(planExtraColumnFields([table, label(20, 300, { height: 20 })], 'Inter').lastY).toBe(430);
+    expect(planExtraColumnFields([value(40, 100, { height: 60 }), value(40, 50)], 'Inter').lastY).toBe(140);
   });
 
   test.each([

@@ -16,7 +16,7 @@ import {
   generationCardSize as cardSizeOf, generationDesign as designOf,
 } from '../generate/generationDesign.js';
 import { importGenerationTemplate as importTemplate } from '../generate/generationTemplateImport.js';
-import { buildMappableFields, withoutRepeatedCustomFields } from './mappableFields.js';
+import { buildMappableFields, isCustomFieldId, withoutRepeatedCustomFields } from './mappableFields.js';
 
 const NO_IDS = Object.freeze([]);
 const NO_FIELDS = Object.freeze([]);
@@ -49,6 +49,15 @@ export function useFieldMapping(props, exportMode = 'front', services = {}) {
   if (hidden.template !== selectedTemplate) setHidden({ template: selectedTemplate, ids: NO_IDS });
   const hiddenFieldIds = hidden.template === selectedTemplate ? hidden.ids : NO_IDS;
 
+  // Columns whose placed field the user removed: silent runs leave them off the card until
+  // the user places them again (chip, "Auto-Add All", "⚡ Auto-Map All") or resets.
+  const [removed, setRemoved] = useState({ template: selectedTemplate, columns: NO_IDS });
+  if (removed.template !== selectedTemplate) setRemoved({ template: selectedTemplate, columns: NO_IDS });
+  const removedColumns = removed.template === selectedTemplate ? removed.columns : NO_IDS;
+  const forgetRemoved = (keep = () => false) => {
+    if (removedColumns.length > 0) setRemoved({ template: selectedTemplate, columns: removedColumns.filter(keep) });
+  };
+
   const [form, setForm] = useState(CUSTOM_FIELD_FORM_DEFAULTS);
   const [isFormOpen, setFormOpen] = useState(false);
 
@@ -69,7 +78,8 @@ export function useFieldMapping(props, exportMode = 'front', services = {}) {
 
   const pageValues = () => ({
     columns, fields: mappableFields, fieldMap, setFieldMap, customFields, setCustomFields,
-    exportMode, frontElements, backElements, defaultFont: defaultTextFont, alert, now, random,
+    exportMode, frontElements, backElements, defaultFont: defaultTextFont, cardSize: generationCardSize, removedColumns,
+    alert, now, random,
   });
 
   // Both follow the same changes and both may change the custom fields, so they run in one
@@ -127,16 +137,29 @@ export function useFieldMapping(props, exportMode = 'front', services = {}) {
     /** "Remove Field" of a row. */
     removeMappableField: (id) => {
       const next = withoutField(id, { hiddenFieldIds, customFields, fieldMap });
+      const column = isCustomFieldId(id) ? fieldMap[id] : undefined;
+      if (column !== undefined && column !== '' && !removedColumns.includes(column)) {
+        setRemoved({ template: selectedTemplate, columns: [...removedColumns, column] });
+      }
       if (next.hiddenFieldIds !== hiddenFieldIds) setHidden({ template: selectedTemplate, ids: next.hiddenFieldIds });
       if (next.customFields !== customFields) setCustomFields(next.customFields);
       if (next.fieldMap !== fieldMap) setFieldMap(next.fieldMap);
     },
     /** "🔄 Reset". */
-    resetMapping: () => clearMapping({ setFieldMap, setCustomFields }),
+    resetMapping: () => {
+      forgetRemoved();
+      clearMapping({ setFieldMap, setCustomFields });
+    },
     /** "⚡ Auto-Map All" ({ reset: true }) and "Auto-Add All" ({}). */
-    autoMapAll: (options = {}) => mapAll(pageValues(), options),
+    autoMapAll: (options = {}) => {
+      if (!options.silent) forgetRemoved();
+      return mapAll(pageValues(), options);
+    },
     /** A chip of the "Extra Columns" panel. */
-    addExtraColumnField: (column) => placeExtraColumn(pageValues(), column),
+    addExtraColumnField: (column) => {
+      forgetRemoved((other) => other !== column);
+      placeExtraColumn(pageValues(), column);
+    },
     /** "📥 Import Template", given the chosen file. */
     importGenerationTemplate: (file) => importTemplate(file, { setSelectedTemplate, refreshTemplates, storage, now, alert }),
   };

@@ -97,16 +97,28 @@ describe('the silent run', () => {
     expect(alerts).toEqual(['⚡ Auto-mapped all fields and added new data columns to card!']);
   });
 
-  test('a removed value field is placed again; "🔄 Reset" with custom fields maps everything again', () => {
+  test('a removed placed field stays removed; its chip, "Auto-Add All" or "🔄 Reset" place it again', () => {
     render(<Root data={people} />);
     const [house] = root.customFields;
+    const runs = silentRuns();
     act(() => root.mapping.removeMappableField(house.id));
-    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
-    expect(root.customFields[0].id).not.toBe(house.id);
+    expect(silentRuns()).toBe(runs + 1); // the removal changed the field count; the run left House off
+    expect(root.customFields).toEqual([]);
+    expect(Object.values(root.fieldMap)).not.toContain('House');
+    expect(root.mapping.extraColumns).toEqual(['House']);
 
-    fireEvent.click(screen.getByText('🔄 Reset'));
-    expect(root.fieldMap).toMatchObject({ name: 'Full Name' });
+    fireEvent.click(screen.getByTitle('Click to place "House" on the card'));
     expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
+
+    act(() => root.mapping.removeMappableField(root.customFields[0].id));
+    fireEvent.click(screen.getByText('Auto-Add All'));
+    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
+
+    act(() => root.mapping.removeMappableField(root.customFields[0].id));
+    fireEvent.click(screen.getByText('🔄 Reset'));
+    act(() => root.setData(people.map((person) => ({ ...person, Bus: '7' }))));
+    expect(root.fieldMap).toMatchObject({ name: 'Full Name' });
+    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}', 'BUS: {Bus}']);
   });
 
   test('"🔄 Reset" without custom fields leaves the map empty until the next change', () => {

@@ -66,7 +66,7 @@ const LayerRow = memo(function LayerRow({ el, paintIndex, count, selected, merge
       data-layer-id={el.id}
       onClick={onRowClick}
       style={{
-        display: 'flex', alignItems: 'center', gap: 6, padding: '5px 6px', marginBottom: 4, borderRadius: 6,
+        display: 'flex', alignItems: 'center', gap: 4, padding: '5px 6px', marginBottom: 4, borderRadius: 6,
         cursor: 'pointer', fontSize: 12,
         background: selected ? 'rgba(59, 130, 246, 0.2)' : '#0f172a',
         border: `1px solid ${selected ? BLUE : '#334155'}`,

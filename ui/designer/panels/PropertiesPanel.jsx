@@ -14,8 +14,8 @@ import { tintImage } from '../operations/tintImage.js';
 import { syncSystemFonts } from './syncSystemFonts.js';
 import { autoSmoothOutline, setPenCornerRounding, straightenOutline } from '../tools/pen/penPanelActions.js';
 import {
-  CUSTOM_TAG_PROPOSAL, CUSTOM_TAG_QUESTION, PLACEHOLDER_CHIPS, SHADOW_ROWS, STROKE_PRESETS, addedRow, appendedTag,
-  customTag, deletedRow, movedRow, propertySections, rowKey, rowWithField, shadowShown, shadowStepped, shadowTyped,
+  CUSTOM_TAG_PROPOSAL, CUSTOM_TAG_QUESTION, PLACEHOLDER_CHIPS, SHADOW_ROWS, STROKE_PRESETS, addedRow, appendedTag, boldToggled,
+  customTag, deletedRow, movedRow, propertySections, rowKey, rowWithField, shadowShown, showsBold, shadowStepped, shadowTyped,
   slidStrokeWidth, steppedFontSize, typedFontSize, typedStrokeWidth, wholeNumber,
 } from './propertyRules.js';
 import {
@@ -400,7 +400,7 @@ export default function PropertiesPanel() {
               </div>
               <FontFamilyList el={el} fonts={fontList} write={write} />
               <div style={row}>
-                <button type="button" title="Bold" className={toggle(el.bold)} style={activeStyle(el.bold)} onClick={() => write({ bold: !el.bold })}>{ICONS.bold}{' Bold'}</button>
+                <button type="button" title="Bold" className={toggle(showsBold(el))} style={activeStyle(showsBold(el))} onClick={() => write(boldToggled(el))}>{ICONS.bold}{' Bold'}</button>
                 <button type="button" title="Italic" className={toggle(el.italic)} style={activeStyle(el.italic)} onClick={() => write({ italic: !el.italic })}>{ICONS.italic}{' Italic'}</button>
                 <button type="button" title="Underline" className={toggle(el.underline)} style={activeStyle(el.underline)} onClick={() => write({ underline: !el.underline })}>{ICONS.underline}{' Underline'}</button>
               </div>

@@ -3,6 +3,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { act, fireEvent } from '@testing-library/react';
 import { mountDesigner } from '../testing/designerHarness.jsx';
+import { textStyle } from '../../model/cardElement.js';
 
 let d;
 afterEach(() => { d?.unmount(); vi.restoreAllMocks(); });
@@ -130,6 +131,29 @@ test('stepping the font list with an arrow key writes the font it lands on right
   expect(d.element('t').fontFamily).toBe('Georgia');
   act(() => { fireEvent.keyUp(list, { key: 'ArrowDown' }); });
   expect(d.historyLength()).toBe(2);
+});
+
+// Bold off turns the text normal weight whichever field made it bold (the built-in cards' texts
+// carry `fontWeight: "bold"`); Bold on makes it bold.
+test.each([
+  ['bold set', { bold: true }],
+  ['fontWeight "bold"', { fontWeight: 'bold' }],
+  ['fontWeight 700', { fontWeight: 700 }],
+  ['both', { bold: true, fontWeight: '800' }],
+  ['neither', {}],
+])('the Bold button on a text with %s shows its weight and turns it over', (_name, fields) => {
+  const text = { id: 'b', type: 'text', content: 'Name', ...box, ...fields };
+  d = mountDesigner({ savedDesign: { front: { elements: [text] }, back: { elements: [] } } });
+  selectIds(['b']);
+  const bold = textStyle(text).fontWeight !== 'normal';
+  const pressed = () => byTitle('Bold').className.includes('active');
+  expect(pressed()).toBe(bold);
+  click(byTitle('Bold'));
+  expect(textStyle(d.element('b')).fontWeight === 'bold').toBe(!bold);
+  expect(textStyle(d.element('b')).fontWeight === 'normal').toBe(bold);
+  expect(pressed()).toBe(!bold);
+  click(byTitle('Bold'));
+  expect(textStyle(d.element('b')).fontWeight === 'normal').toBe(!bold);
 });
 
 describe('table row editor', () => {

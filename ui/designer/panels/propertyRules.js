@@ -110,3 +110,18 @@ export const deletedRow = (rows, idx) => (Array.isArray(rows) ? rows.filter((_, 
 /** The rows with one field of row `idx` replaced. */
 export const rowWithField = (rows, idx, field, text) => (Array.isArray(rows) ? rows : [])
   .map((r, i) => (i === idx ? { ...r, [field]: text } : r));
+
+/** True when the text shows bold: `bold` set, or a `fontWeight` of "bold", "bolder" or 600 and above. */
+export function showsBold(el) {
+  if (!el) return false;
+  if (el.bold) return true;
+  const weight = el.fontWeight;
+  if (weight === 'bold' || weight === 'bolder') return true;
+  return Number(weight) >= 600;
+}
+
+/**
+ * The change the Bold button makes: on sets `bold`; off clears both fields that can make text
+ * bold (the built-in cards' texts carry `fontWeight: "bold"`), so the text turns normal weight.
+ */
+export const boldToggled = (el) => (showsBold(el) ? { bold: false, fontWeight: 'normal' } : { bold: true });

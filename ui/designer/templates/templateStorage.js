@@ -29,8 +29,14 @@ export const overwriteQuestion = (name) => `A template named "${name}" already e
 export const savedMessage = (name) => `Template "${name}" saved successfully! ✅`;
 export const notWrittenNote = (error) => `\n\n⚠️ The template file could not be written to Documents/PLIX CARDWRIGHT: ${errorText(error)}`;
 export const downloadedMessage = (fileName) => `Template JSON downloaded as "${fileName}"! ✅\n\nYou can now upload this JSON file to your website server.`;
+export const keptInFileNote = (fileName, error) => `\n\nThe template is kept in its file `
+  + `Documents/PLIX CARDWRIGHT/Templates/${fileName} and listed from there; the browser's template storage could not `
+  + `take a copy: ${errorText(error)}`;
 export const importedMessage = (name) => `Successfully imported template: "${name}"`;
 export const loadedMessage = (name) => `Successfully loaded template: ${name}`;
+
+// A save's file-writing result when there is no host to write files (a plain browser).
+const NO_HOST = new Error('no working folders in a plain browser');
 
 const defaultAlert = (text) => window.alert(text);
 const errorText = (error) => (error instanceof Error ? error.message : String(error));
@@ -85,19 +91,53 @@ async function writeTemplateFiles(fileName, text) {
   }
 }
 
-/** Replaces the stored entry of this `fileName` and name by `next`, where it still stands. */
-function replaceStoredEntry(previous, next) {
-  const list = readStoredTemplates();
-  const at = list.findIndex((e) => isPlainObject(e) && e.fileName === previous.fileName && e.name === previous.name);
-  if (at < 0) return;
-  list[at] = next;
-  writeStoredTemplates(list);
+/**
+ * Puts `entry` in the stored list in place of the entry of its name (a save keeps that entry's
+ * `fileName`), else at the end. The stored list is a quick copy of the template files: when it
+ * cannot take the entry (the web view's storage is full), the old entry of that name is taken
+ * out, since it no longer matches the file, and the error is returned; null when stored.
+ */
+export function storeTemplateEntry(entry, { keepFileName = true } = {}) {
+  let list;
+  try {
+    list = readStoredTemplates();
+  } catch (error) {
+    return error;
+  }
+  const at = list.findIndex((e) => isPlainObject(e) && e.name === entry.name);
+  const next = at >= 0 ? list.map((e, i) => (i === at && keepFileName ? { ...entry, fileName: e.fileName ?? entry.fileName } : i === at ? entry : e))
+    : [...list, entry];
+  try {
+    writeStoredTemplates(next);
+    return null;
+  } catch (error) {
+    console.warn('The stored template list cannot take the template:', error);
+    if (at >= 0) {
+      try {
+        writeStoredTemplates(list.filter((_, i) => i !== at));
+      } catch (cleanup) {
+        console.warn('The stale stored template could not be taken out:', cleanup);
+      }
+    }
+    return error;
+  }
+}
+
+/** True when a stored entry of exactly this name, or its file in a working folder, exists. */
+async function templateExists(name, fileName) {
+  let list = [];
+  try {
+    list = readStoredTemplates();
+  } catch (error) {
+    console.warn('The stored template list cannot be read:', error);
+  }
+  return list.some((e) => isPlainObject(e) && e.name === name) || templateFileExists(fileName);
 }
 
 /**
- * Saves the design under the name typed in the save dialog: the stored list
- * first (a failure there writes no file), then the template files. Options
- * (tests): `ask`, `alert`.
+ * Saves the design under the name typed in the save dialog. The template files are the record
+ * and are written first; the stored list then takes a copy when it has room. The save fails only
+ * when neither holds the template. Options (tests): `ask`, `alert`.
  */
 export async function saveTemplate(store, { ask = askYesNo, alert = defaultAlert } = {}) {
   const state = store.getState();
@@ -105,33 +145,20 @@ export async function saveTemplate(store, { ask = askYesNo, alert = defaultAlert
   const name = templateSaveName(state.templateNameInput, timeMs);
   const record = templateRecord(state, name, new Date(timeMs));
   const fileName = safeTemplateFileName(name);
-  let entry;
-  try {
-    const list = readStoredTemplates();
-    const at = list.findIndex((e) => isPlainObject(e) && e.name === name);
-    if ((at >= 0 || await templateFileExists(fileName)) && !(await ask(overwriteQuestion(name)))) return;
-    // The list as it stands after the question: another save may have written meanwhile.
-    const current = readStoredTemplates();
-    const now = current.findIndex((e) => isPlainObject(e) && e.name === name);
-    entry = { ...record, fileName: now >= 0 ? current[now].fileName : savedEntryFileName(name, timeMs) };
-    if (now >= 0) current[now] = entry;
-    else current.push(entry);
-    writeStoredTemplates(current);
-  } catch (error) {
-    console.error('Save failed:', error);
-    alert(`Save failed: ${errorText(error)}`);
+  if (await templateExists(name, fileName) && !(await ask(overwriteQuestion(name)))) return;
+
+  const failure = hasHost() ? await writeTemplateFiles(fileName, templateFileText(record)) : NO_HOST;
+  const entry = { ...record, fileName: savedEntryFileName(name, timeMs) };
+  const notStored = storeTemplateEntry(failure === null ? markWrittenToFolders(entry, fileName) : entry);
+  if (notStored !== null && failure !== null) {
+    console.error('Save failed:', notStored);
+    alert(`Save failed: ${errorText(notStored)}`);
     return;
   }
-
-  const failure = await writeTemplateFiles(fileName, templateFileText(record));
-  if (failure === null) {
-    try {
-      replaceStoredEntry(entry, markWrittenToFolders(entry, fileName));
-    } catch (error) {
-      console.warn('Could not note the written template file:', error);
-    }
-  }
-  alert(savedMessage(name) + (failure !== null && hasHost() ? notWrittenNote(failure) : ''));
+  let message = savedMessage(name);
+  if (failure !== null && failure !== NO_HOST) message += notWrittenNote(failure);
+  if (notStored !== null) message += keptInFileNote(fileName, notStored);
+  alert(message);
   store.setState({ saveModalOpen: false, templateNameInput: '' });
   scanDesignerTemplates(store);
 }
@@ -149,26 +176,43 @@ export async function downloadTemplateJson(store, { alert = defaultAlert, offer 
   store.setState({ saveModalOpen: false });
 }
 
-/** Stores a chosen template file in the stored list, replacing an entry of the same name. */
-export async function importTemplateFile(store, file, { alert = defaultAlert } = {}) {
+/**
+ * Stores a chosen template file in the stored list, replacing an entry of the same name. When
+ * the stored list has no room, the template is written into the working folders instead, as a
+ * save writes it (asking first when a file of that name is there).
+ */
+export async function importTemplateFile(store, file, { ask = askYesNo, alert = defaultAlert } = {}) {
   if (!file) return;
+  let value;
   let name;
   try {
-    const value = JSON.parse(String(await file.text()).replace(/^\uFEFF/, ''));
+    value = JSON.parse(String(await file.text()).replace(/^\uFEFF/, ''));
     if (!isTemplateObject(value)) throw new Error(INVALID_TEMPLATE_FORMAT);
     name = importedTemplateName(value, file.name);
-    const entry = { ...value, name, fileName: importedEntryFileName(store.now(), file.name) };
-    const list = readStoredTemplates();
-    const at = list.findIndex((e) => isPlainObject(e) && e.name === name);
-    if (at >= 0) list[at] = entry;
-    else list.push(entry);
-    writeStoredTemplates(list);
   } catch (error) {
     console.error('Template import failed:', error);
     alert(`Invalid template file: ${errorText(error)}`);
     return;
   }
-  alert(importedMessage(name));
+  const entry = { ...value, name, fileName: importedEntryFileName(store.now(), file.name) };
+  let notStored = storeTemplateEntry(entry, { keepFileName: false });
+  let note = '';
+  if (notStored !== null && hasHost()) {
+    const fileName = safeTemplateFileName(name);
+    if (await templateFileExists(fileName) && !(await ask(overwriteQuestion(name)))) return;
+    const { fileName: _entryFile, ...record } = entry;
+    const failure = await writeTemplateFiles(fileName, templateFileText(record));
+    if (failure === null) {
+      note = keptInFileNote(fileName, notStored);
+      notStored = null;
+    }
+  }
+  if (notStored !== null) {
+    console.error('Template import failed:', notStored);
+    alert(`Invalid template file: ${errorText(notStored)}`);
+    return;
+  }
+  alert(importedMessage(name) + note);
   scanDesignerTemplates(store);
 }
 

@@ -120,14 +120,50 @@ describe('saving a template', () => {
     expect(stored()[1]).not.toHaveProperty('writtenFileName');
   });
 
-  it('shows "Save failed: " and writes no file when the storage is full', async () => {
-    const platform = installFakePlatform();
-    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => { throw new Error('QuotaExceededError'); });
+  // The stored list is a copy: when the web view's storage is full, the file holds the template.
+  const quotaError = () => Object.assign(new Error('The quota has been exceeded.'), { name: 'QuotaExceededError' });
+  it.each([
+    ['a new name: the file is written, the list unchanged', [], true],
+    ['a name stored before: its stale entry is taken out', [{ name: 'Full', fileName: 'old' }, { name: 'B' }], true],
+    ['a plain browser: nothing holds it, the save fails', [], false],
+  ])('with the storage full, %s', async (_, before, withHost) => {
+    const platform = withHost ? installFakePlatform({ dialogAnswers: [true] }) : null;
+    localStorage.setItem(STORED_TEMPLATES_KEY, JSON.stringify(before));
+    // Full: a write that adds anything fails; taking an entry out still fits.
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function full(key, value) {
+      if (value.length > (this.getItem(key) ?? '').length) throw quotaError();
+      return setItem.call(this, key, value);
+    });
     const store = store$('Full');
     await saveTemplate(store);
-    expect(alerts).toEqual(['Save failed: QuotaExceededError']);
-    expect(platform.files.list(`${DOCS}`)).toEqual([]);
-    expect(store.getState().saveModalOpen).toBe(true);
+    if (!withHost) {
+      expect(alerts).toEqual(['Save failed: The quota has been exceeded.']);
+      expect(store.getState().saveModalOpen).toBe(true);
+      return;
+    }
+    for (const folder of [TEMPLATES, DESIGNS]) {
+      expect(JSON.parse(platform.files.readText(`${folder}/Full.json`)).name).toBe('Full');
+    }
+    expect(stored().map((e) => e.name)).toEqual(before.filter((e) => e.name !== 'Full').map((e) => e.name));
+    expect(alerts).toEqual(['Template "Full" saved successfully! ✅\n\nThe template is kept in its file '
+      + 'Documents/PLIX CARDWRIGHT/Templates/Full.json and listed from there; the browser\'s template storage could '
+      + 'not take a copy: The quota has been exceeded.']);
+    expect(store.getState().saveModalOpen).toBe(false);
+    await settle();
+    expect(store.getState().localTemplates.map((t) => t.name)).toEqual(['Full', ...(before.length ? ['B'] : [])]);
+  });
+
+  it('imports into the working folders when the storage is full', async () => {
+    const platform = installFakePlatform();
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => { throw quotaError(); });
+    await importTemplateFile(store$(), fileOf('x.json', design('Big')));
+    expect(JSON.parse(platform.files.readText(`${TEMPLATES}/Big.json`))).toEqual({ name: 'Big', front: { elements: [] } });
+    expect(alerts[0]).toMatch(/^Successfully imported template: "Big"\n\nThe template is kept in its file/);
+    resetPlatform();
+    alerts.length = 0;
+    await importTemplateFile(store$(), fileOf('x.json', design('Web')));
+    expect(alerts).toEqual(['Invalid template file: The quota has been exceeded.']);
   });
 
   it('saves in a plain browser to the stored list only', async () => {

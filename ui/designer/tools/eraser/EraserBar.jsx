@@ -19,7 +19,8 @@ export default function EraserBar() {
     <div
       className="eraser-bar"
       style={{
-        position: 'absolute', left: 12, top: 12, zIndex: 50, display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap',
+        // Its right end stops short of the zoom bar at the workspace's top right, wrapping instead.
+        position: 'absolute', left: 12, top: 12, maxWidth: 'calc(100% - 300px)', zIndex: 50, display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap',
         background: '#1e293b', border: '1px solid #334155', borderRadius: 10, padding: '6px 10px', color: '#e2e8f0', fontSize: 11,
       }}
       onMouseDown={(e) => e.stopPropagation()}
@@ -29,7 +30,8 @@ export default function EraserBar() {
       <span>Size:</span>
       <input type="range" aria-label="Brush size slider" min={ERASER_MIN_SIZE} max={ERASER_MAX_SIZE} value={size}
         onChange={(e) => set({ eraserSize: clampEraserSize(e.target.value) })} />
-      <input type="number" aria-label="Brush size" min={ERASER_MIN_SIZE} max={ERASER_MAX_SIZE} value={size} style={{ width: 52 }}
+      <input type="number" aria-label="Brush size" min={ERASER_MIN_SIZE} max={ERASER_MAX_SIZE} value={size}
+        style={{ width: 64, padding: '3px 4px', fontSize: 11 }}
         onChange={(e) => set({ eraserSize: clampEraserSize(e.target.value) })} />
       <span>px</span>
       <button type="button" title="Round Brush" style={button(shape === 'circle')} onClick={() => set({ eraserShape: 'circle' })}>Round</button>

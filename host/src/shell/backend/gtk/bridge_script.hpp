@@ -14,10 +14,13 @@ namespace plix::shell::gtk {
 // is the other way round, for a call that gives bytes by transfer (a photo's small picture):
 // the call {...args, transfer: true} answers a token, a GET under it answers the bytes, and it
 // settles with them as a Uint8Array, or rejects with the host's error text.
+// The POST of `invokeWithBytes` carries the run's bridge token in the header
+// kBridgeTokenHeader (put in place of kBridgeHeaderPlaceholder).
 // Every message carries the run's bridge token, which the host puts in place of
 // kBridgeTokenPlaceholder; the script runs in the top frame only, so a frame that reaches the
 // message handler itself has no token, and its calls are refused.
 inline constexpr const char* kBridgeTokenPlaceholder = "@@PLIX_BRIDGE_TOKEN@@";
+inline constexpr const char* kBridgeHeaderPlaceholder = "@@PLIX_BRIDGE_HEADER@@";
 inline constexpr const char* kBridgeScript = R"JS(
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
@@ -71,15 +74,32 @@ inline constexpr const char* kBridgeScript = R"JS(
   }
   const transferAddress = 'plix://localhost/__transfer/';
   const request = window.fetch.bind(window);
+  // A transfer's bytes are a typed array's, whose memory the host reads; the run's token goes
+  // with them, so that the host reads no body the page's own script made (a Blob, a File, a
+  // form). The check is the typed arrays' own byte length, taken before any page script runs,
+  // which no other object has and no page script can replace: the byte count, or -1.
+  const bridgeHeader = '@@PLIX_BRIDGE_HEADER@@';
+  const typedByteLength = Function.prototype.call.bind(
+    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Uint8Array.prototype), 'byteLength').get);
+  const byteLength = (value) => {
+    try {
+      return typedByteLength(value);
+    } catch {
+      return -1;
+    }
+  };
   async function invokeWithBytes(cmd, args, bytes) {
     if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
-    if (!(bytes instanceof Uint8Array)) throw `${cmd}: the bytes must be a Uint8Array`;
-    if (bytes.length > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
-    const token = await invoke(cmd, { ...(args === undefined ? {} : args), transfer: true });
+    const size = byteLength(bytes);
+    if (size < 0) throw `${cmd}: the bytes must be a Uint8Array`;
+    if (size > limit) throw `${cmd}: the call is larger than the bridge's limit of 64 MiB`;
+    const transfer = await invoke(cmd, { ...(args === undefined ? {} : args), transfer: true });
     let response;
     let text;
     try {
-      response = await request(transferAddress + encodeURIComponent(String(token)), { method: 'POST', body: bytes });
+      // Without a prototype: no getter the page put on Object.prototype sees these options.
+      const headers = { __proto__: null, [bridgeHeader]: token };
+      response = await request(transferAddress + encodeURIComponent(String(transfer)), { __proto__: null, method: 'POST', body: bytes, headers });
       text = await response.text();
     } catch (error) {
       throw String(error && error.message ? error.message : error);

@@ -17,6 +17,7 @@
 #include "shell/backend/gtk/page_memory.hpp"
 #include "shell/backend/gtk/realtime_threads.hpp"
 #include "shell/bridge.hpp"
+#include "shell/transfer_request.hpp"
 #include "shell/transfer_table.hpp"
 
 namespace plix::shell {
@@ -137,9 +138,6 @@ struct App::State {
 
 namespace {
 
-// Where the page sends the bytes of a promised transfer: <origin>/__transfer/<token>.
-constexpr std::string_view kTransferPath = "/__transfer/";
-
 // The application's pages run only the application's own scripts, embed no plug-in content,
 // and frame only the application's own documents (and the blank frames that printing and the
 // card capture write into, which run no script): a frame's script could otherwise reach the
@@ -178,93 +176,71 @@ constexpr const char* kPlainText = "text/plain; charset=utf-8";
 
 struct PendingTransferAnswer {
   WebKitURISchemeRequest* request;
-  bool ok;
-  std::string text;
+  TransferResponse response;
 };
 
 gboolean deliver_transfer_answer(gpointer data) {
   auto* answer = static_cast<PendingTransferAnswer*>(data);
-  if (answer->ok) {
-    finish_request(answer->request, 200, "OK", std::move(answer->text), "application/json");
-  } else {
-    finish_request(answer->request, 422, "Unprocessable Content", std::move(answer->text),
-                   kPlainText);
-  }
+  TransferResponse& response = answer->response;
+  finish_request(answer->request, static_cast<guint>(response.status), response.reason.c_str(),
+                 std::move(response.body), response.content_type.c_str());
   g_object_unref(answer->request);
   delete answer;
   return G_SOURCE_REMOVE;
 }
 
-// The request's body, up to the bridge's limit; no value when it is larger.
-std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
-  std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
-  // WebKit hands the body over in memory: reading it does not wait on anything. A photo's
-  // bytes come whole in the first read, into one buffer: growing it a megabyte at a time cost
-  // the window's thread a new mapping and a copy for every megabyte of every photo of a batch.
-  std::size_t chunk = 4 << 20;
-  bool whole = false;
-  while (body.size() <= kMaxMessageBytes) {
-    std::size_t at = body.size();
-    chunk = std::min(std::max(chunk, at), kMaxMessageBytes + 1 - at);
-    body.resize(at + chunk);
-    gssize got = g_input_stream_read(stream, body.data() + at, chunk, nullptr, nullptr);
-    body.resize(at + static_cast<std::size_t>(std::max<gssize>(got, 0)));
-    if (got <= 0) {
-      whole = got == 0;
-      break;
-    }
+// A request's body as the web view hands it over.
+class RequestBody final : public BodyStream {
+ public:
+  explicit RequestBody(GInputStream* stream) : stream_(stream) {}
+  ~RequestBody() override { g_object_unref(stream_); }
+  RequestBody(const RequestBody&) = delete;
+  RequestBody& operator=(const RequestBody&) = delete;
+  // WebKit holds a typed array's bytes in memory: reading them does not wait on anything.
+  std::ptrdiff_t read(char* into, std::size_t room) override {
+    return g_input_stream_read(stream_, into, room, nullptr, nullptr);
   }
-  g_object_unref(stream);
-  if (!whole || body.size() > kMaxMessageBytes) return std::nullopt;
-  return body;
+
+ private:
+  GInputStream* stream_;
+};
+
+std::optional<std::string_view> header(SoupMessageHeaders* headers, const char* name) {
+  const char* value = headers ? soup_message_headers_get_one(headers, name) : nullptr;
+  if (!value) return std::nullopt;
+  return std::string_view(value);
 }
 
-// The bytes of a promised transfer. Only the application's own page in its own web view may
-// send them (POST) or read them (GET, for a transfer that answers bytes), and only under a
-// live token, which this spends; every other request gets 404 and reaches nothing. Each
-// request is answered exactly once: 200 with the JSON of the result or with the bytes read,
-// or an error status with the error text.
+// The bytes of a promised transfer (see answer_transfer). The request's body is asked of the
+// web view only once the request has proved that the bridge sent it: WebKit's own reading of a
+// body that holds a Blob ends the whole program.
 void receive_transfer(WebKitURISchemeRequest* request, App::State& state, std::string_view path) {
-  const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
-  const char* named = webkit_uri_scheme_request_get_http_method(request);
-  const std::string_view method = named ? named : "";
-  const bool reads = method == "GET";
-  std::optional<Transfer> transfer;
-  // A request that names its sender must name the application's own origin.
-  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* sender = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  if (state.transfers && webkit_uri_scheme_request_get_web_view(request) == state.view &&
-      origin_of(page ? page : "") == kAppOrigin &&
-      (!sender || sender == std::string_view(kAppOrigin)) && (reads || method == "POST")) {
-    transfer = state.transfers->take(path.substr(kTransferPath.size()));
-    // Spent either way: a token is good for one request, of the one kind it was promised for.
-    if (transfer && transfer->bytes.has_value() != reads) transfer.reset();
-  }
-  if (!transfer) {
+  if (!state.transfers) {
     finish_request(request, 404, "Not Found", "not found", kPlainText);
     return;
   }
-  if (reads) {
-    finish_request(request, 200, "OK", std::move(*transfer->bytes), "application/octet-stream");
-    return;
-  }
-  auto body = request_body(request);
-  if (!body) {
-    finish_request(request, 413, "Content Too Large",
-                   transfer->operation + ": the bytes are more than the bridge's limit of " +
-                       std::to_string(kMaxMessageBytes) + " bytes",
-                   kPlainText);
-    return;
-  }
+  const char* page = state.view ? webkit_web_view_get_uri(state.view) : nullptr;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const std::string bridge_header(kBridgeTokenHeader);
+  TransferRequest described{method ? method : "", path.substr(kTransferPath.size()),
+                            webkit_uri_scheme_request_get_web_view(request) == state.view &&
+                                origin_of(page ? page : "") == kAppOrigin,
+                            header(headers, "Origin"), header(headers, bridge_header.c_str())};
   auto* held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
-  transfer->receive(std::move(*body), Reply([held](bool ok, std::string text) {
-                      // Answers may come from worker threads; WebKit objects are touched on the
-                      // main thread only.
-                      g_main_context_invoke(nullptr, deliver_transfer_answer,
-                                            new PendingTransferAnswer{held, ok, std::move(text)});
-                    }));
+  answer_transfer(
+      *state.transfers, kAppOrigin, state.bridge_token, described,
+      [request]() -> std::unique_ptr<BodyStream> {
+        GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+        if (!stream) return nullptr;
+        return std::make_unique<RequestBody>(stream);
+      },
+      [held](TransferResponse response) {
+        // Answers may come from worker threads; WebKit objects are touched on the main
+        // thread only (called at once when this is the main thread).
+        g_main_context_invoke(nullptr, deliver_transfer_answer,
+                              new PendingTransferAnswer{held, std::move(response)});
+      });
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -411,8 +387,11 @@ std::string new_bridge_token() {
 
 std::string bridge_script_with(const std::string& token) {
   std::string script = gtk::kBridgeScript;
-  const std::string placeholder = gtk::kBridgeTokenPlaceholder;
-  script.replace(script.find(placeholder), placeholder.size(), token);
+  for (auto [placeholder, value] :
+       {std::pair<std::string_view, std::string_view>{gtk::kBridgeTokenPlaceholder, token},
+        {gtk::kBridgeHeaderPlaceholder, kBridgeTokenHeader}}) {
+    script.replace(script.find(placeholder), placeholder.size(), value);
+  }
   return script;
 }
 

@@ -4,7 +4,11 @@
 // (printed, failed or cancelled): the print center's back-side prompt waits for that notice.
 // WebKit reads no page size from the print document ("@page { size }"), so just before a print
 // the page names the paper of its job (`plixPrintPage`), and the dialog starts on that paper.
+// The dialog's "Print to File" starts in the program's folder in Documents, and each later
+// print starts where the one before saved, with the printer the user chose for it.
 #include "shell/backend/gtk/gtk_print.hpp"
+
+#include "acl/known_folders.hpp"
 
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
@@ -41,6 +45,22 @@ struct PageSize {
 // Named by the page for the print that follows; taken by that print.
 std::optional<PageSize> next_page;
 std::string app_origin;
+// What the last print's dialog was left with; the next dialog starts from it.
+GtkPrintSettings* last_settings = nullptr;
+
+// The program's working folder in the user's Documents, as the page's own file services name it.
+std::string working_folder() {
+  const auto documents = acl::KnownFolders::from_environment(acl::kAppIdentifier).document;
+  return (documents / "PLIX CARDWRIGHT").string();
+}
+
+// The front and back passes of one job are two prints: the back pass starts where the front
+// pass saved. Kept when the operation ends, printed, failed or cancelled.
+void on_operation_finished(WebKitPrintOperation* print, gpointer) {
+  GtkPrintSettings* next = next_print_settings(webkit_print_operation_get_print_settings(print), "");
+  if (last_settings) g_object_unref(last_settings);
+  last_settings = next;
+}
 
 // Runs once per operation, when WebKit lets go of it: after the dialog was cancelled, or when
 // the printing has finished or failed.
@@ -177,6 +197,10 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* print, gpointer) {
     next_page.reset();
   }
   start_without_margins(print);
+  GtkPrintSettings* start = next_print_settings(last_settings, last_settings ? "" : working_folder());
+  webkit_print_operation_set_print_settings(print, start);
+  g_object_unref(start);
+  g_signal_connect(print, "finished", G_CALLBACK(on_operation_finished), nullptr);
   const char* file = g_getenv(kPrintToFileVariable);
   if (file && *file) {
     GtkPrintSettings* settings = file_settings(file);
@@ -189,6 +213,36 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* print, gpointer) {
 }
 
 }  // namespace
+
+GtkPrintSettings* next_print_settings(GtkPrintSettings* done, const std::string& folder) {
+  GtkPrintSettings* next = done ? gtk_print_settings_copy(done) : gtk_print_settings_new();
+  // The file the last print saved gives its folder; the next one gets a name of its own.
+  if (const char* saved = gtk_print_settings_get(next, GTK_PRINT_SETTINGS_OUTPUT_URI)) {
+    GFile* file = g_file_new_for_uri(saved);
+    if (GFile* parent = g_file_get_parent(file)) {
+      gchar* dir = g_file_get_uri(parent);
+      gtk_print_settings_set(next, GTK_PRINT_SETTINGS_OUTPUT_DIR, dir);
+      g_free(dir);
+      g_object_unref(parent);
+    }
+    g_object_unref(file);
+    gtk_print_settings_unset(next, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  }
+  if (!folder.empty()) {
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    if (gchar* dir = g_filename_to_uri(folder.c_str(), nullptr, nullptr)) {
+      gtk_print_settings_set(next, GTK_PRINT_SETTINGS_OUTPUT_DIR, dir);
+      g_free(dir);
+    }
+  }
+  // The paper is the page's to name for each print, and the pages to print are all of them.
+  for (const char* key : {GTK_PRINT_SETTINGS_PAPER_FORMAT, GTK_PRINT_SETTINGS_PAPER_WIDTH,
+                          GTK_PRINT_SETTINGS_PAPER_HEIGHT, GTK_PRINT_SETTINGS_ORIENTATION,
+                          GTK_PRINT_SETTINGS_PRINT_PAGES, GTK_PRINT_SETTINGS_PAGE_RANGES}) {
+    gtk_print_settings_unset(next, key);
+  }
+  return next;
+}
 
 void handle_printing(WebKitWebView* view, WebKitUserContentManager* content,
                      const std::string& origin) {

@@ -12,4 +12,10 @@ namespace plix::shell::gtk {
 void handle_printing(WebKitWebView* view, WebKitUserContentManager* content,
                      const std::string& origin);
 
+// The settings a print dialog starts from (a new reference): those the last print was left
+// with (`done`, none before the first print) with its saved file's folder as the folder of
+// "Print to File" and no saved file, paper or page range of its own; `folder`, when given,
+// is the folder to start in instead (made when missing).
+GtkPrintSettings* next_print_settings(GtkPrintSettings* done, const std::string& folder);
+
 }  // namespace plix::shell::gtk

@@ -1,0 +1,179 @@
+// The real program's drop-down lists read in the desktop web view: the designer's font list shows
+// its chosen font and the generator's template chooser the chosen template in text that stands
+// out from the box it is drawn on (contrast measured on the window's pixels; screenshots kept in
+// build/artifacts/).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "e2e_support.hpp"
+
+namespace {
+
+using namespace plix_e2e;
+using nlohmann::json;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// Reports each control's box (window pixels) and text colour, then waits for the test's
+// screenshot (a file the test writes) before going on.
+constexpr const char* kProbe = R"JS(
+(async () => {
+  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const host = window.__PLIX_HOST__;
+  const until = async (test) => {
+    for (let i = 0; i < 1000; i++) {
+      const value = await test();
+      if (value) return value;
+      await sleep(50);
+    }
+    throw new Error('timed out');
+  };
+  const exists = (path) => host.invoke('plugin:fs|exists', { path }).catch(() => false);
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const box = (r) => ({ x: r.x * devicePixelRatio, y: r.y * devicePixelRatio, width: r.width * devicePixelRatio, height: r.height * devicePixelRatio });
+  const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+  const open = async (label) => {
+    const item = await until(() => [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes(label)));
+    item.click();
+    await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
+  };
+  const show = async (control, row, name, docs) => {
+    control.scrollIntoView({ block: 'center' });
+    await frame();
+    await sleep(300);
+    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(row).color) });
+    await until(() => exists(docs + '/shot-' + name));
+  };
+  try {
+    if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
+    const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
+    await open('Card Designer');
+    await until(() => document.querySelector('.card-studio-canvas'));
+    document.querySelector('[title="Text Tool"]').click();
+    const fonts = await until(() => document.querySelector('.properties-panel .font-family-list'));
+    await until(() => fonts.selectedIndex >= 0);
+    await show(fonts, fonts.options[fonts.selectedIndex], 'fonts', docs);
+
+    // A saved template to choose in the generator.
+    document.querySelector('[title="Save Template JSON"]').click();
+    const input = await until(() => document.getElementById('save-template-input'));
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, 'Staff Card');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === '💾 Save Template').click();
+    await until(() => !document.getElementById('save-template-input'));
+    await open('Bulk Generate');
+    const chooser = await until(() => document.querySelector('.template-chooser .template-list-row select'));
+    const option = await until(() => [...chooser.options].find((o) => o.textContent.includes('Staff Card')));
+    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(chooser, option.value);
+    chooser.dispatchEvent(new Event('change', { bubbles: true }));
+    await until(() => chooser.value === option.value);
+    await show(chooser, chooser, 'chooser', docs);
+    report({ control: 'done' });
+  } catch (error) {
+    report({ control: 'error', error: String(error?.message ?? error) });
+  }
+})();
+)JS";
+
+struct Rgb {
+  double r, g, b;
+};
+
+double luminance(const Rgb& c) {
+  auto lin = [](double v) {
+    v /= 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(const Rgb& a, const Rgb& b) {
+  double hi = std::max(luminance(a), luminance(b));
+  double lo = std::min(luminance(a), luminance(b));
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+Rgb rgb_of(std::uint32_t p) { return {double((p >> 16) & 255), double((p >> 8) & 255), double(p & 255)}; }
+
+// The colour most of a box is painted in, and how many of its pixels lie near the text colour.
+std::pair<Rgb, int> look_at(const Pixels& pixels, const json& box, const Rgb& text) {
+  const int x0 = int(std::lround(box["x"].get<double>()));
+  const int y0 = int(std::lround(box["y"].get<double>()));
+  const int x1 = std::min(pixels.width, x0 + int(std::lround(box["width"].get<double>())));
+  const int y1 = std::min(pixels.height, y0 + int(std::lround(box["height"].get<double>())));
+  std::map<std::uint32_t, int> counts;
+  int near_text = 0;
+  for (int y = std::max(0, y0); y < y1; ++y) {
+    for (int x = std::max(0, x0); x < x1; ++x) {
+      std::uint32_t p = pixels.at(x, y);
+      counts[p] += 1;
+      Rgb c = rgb_of(p);
+      if (std::hypot(c.r - text.r, c.g - text.g, c.b - text.b) < 60) near_text += 1;
+    }
+  }
+  auto top = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  return {top == counts.end() ? Rgb{0, 0, 0} : rgb_of(top->first), near_text};
+}
+
+class ReadableControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
+    home_ = fs::temp_directory_path() / ("plix-e2e-readable-" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+  fs::path home_;
+};
+
+TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
+  fs::path probe = home_ / "readable.js";
+  std::ofstream(probe) << kProbe;
+  Program program(home_, probe);
+  auto until = Clock::now() + kPatience;
+  VirtualDisplay display;
+  ASSERT_NE(display.x, nullptr);
+  auto window = display.find("PLIX CARDWRIGHT", until);
+  ASSERT_TRUE(window) << "the window did not appear";
+
+  const std::map<std::string, std::string> screenshots = {
+      {"fonts", "readable-desktop-font-list.png"}, {"chooser", "readable-desktop-template-chooser.png"}};
+  std::vector<std::string> seen;
+  while (true) {
+    std::optional<std::string> line;
+    while (!line && Clock::now() < until) {
+      // The save's message is closed as a user would.
+      for (Window box : display.dialogs_of(*window)) display.close(box);
+      line = program.read_line(std::min(until, Clock::now() + std::chrono::milliseconds(300)));
+    }
+    ASSERT_TRUE(line) << "the page sent no report after " << seen.size() << " controls";
+    json report = json::parse(*line, nullptr, false);
+    SCOPED_TRACE(report.dump());
+    const std::string control = report.value("control", "");
+    if (control == "done") break;
+    ASSERT_TRUE(screenshots.contains(control)) << "the page's walk stopped";
+    seen.push_back(control);
+    EXPECT_TRUE(save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(control)));
+    Pixels pixels = window_pixels(display.x, *window);
+    ASSERT_GT(pixels.width, 0);
+    const Rgb text{report["color"][0], report["color"][1], report["color"][2]};
+    auto [background, glyph_pixels] = look_at(pixels, report["box"], text);
+    EXPECT_GE(contrast(text, background), 4.5)
+        << control << ": text (" << text.r << "," << text.g << "," << text.b << ") on (" << background.r << ","
+        << background.g << "," << background.b << ")";
+    EXPECT_GT(glyph_pixels, 20) << control << ": no text drawn in its colour";
+    fs::create_directories(home_ / "home/Documents");
+    std::ofstream(home_ / "home/Documents" / ("shot-" + control)) << "taken";
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "chooser"}));
+  display.close(*window);
+  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+}
+
+}  // namespace
