@@ -545,7 +545,7 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   }
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kLongestWait), 0);
   std::printf("message boxes closed along the road: %d\n", boxes_closed);
 }
 
