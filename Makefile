@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 BUILD := build
 
-.PHONY: run test setup ui lint test-ui test-browser serve-ui host print-driver test-host test-win
+.PHONY: run test setup ui lint test-ui test-browser serve-ui host print-driver test-host test-win windows
 
 # Builds the UI and the host, then starts the program (in a virtual display when there is none).
 run: setup host
@@ -51,8 +51,26 @@ print-driver:
 test-host: host print-driver
 	cd $(BUILD)/host && ctest --output-on-failure -j$$(nproc)
 
-# The Windows build of the host commands and platform layer, cross-compiled and run under Wine.
-test-win:
-	cmake -S host/cmake/windows -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The restored WebView2 SDK (scripts/setup.sh), or nothing where dotnet is missing: then the
+# Windows build covers the host commands and the platform layer only.
+WEBVIEW2_SDK := $(wildcard $(CURDIR)/$(BUILD)/webview2-sdk/packages/microsoft.web.webview2/*)
+WIN_CONFIGURE = cmake -S host/cmake/windows -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	-DPLIX_WEBVIEW2_SDK=$(WEBVIEW2_SDK) -DPLIX_EMBED_TOOL=$(CURDIR)/$(BUILD)/tools/embed_files -DPLIX_PROGRAM_DIR=$(CURDIR)/$(BUILD)/windows >/dev/null
+
+# The host's embed_files tool, built for this machine: it writes the Windows program's table.
+$(BUILD)/tools/embed_files: host/tools/embed_files.cpp
+	mkdir -p $(BUILD)/tools
+	g++ -std=c++20 -O2 -o $@ $< $$(pkg-config --cflags --libs libbrotlienc) -lz
+
+# The Windows program: build/windows/plix-cardwright.exe with WebView2Loader.dll beside it.
+windows: setup ui $(BUILD)/tools/embed_files
+	@if [[ -z "$(WEBVIEW2_SDK)" ]]; then echo "windows: the WebView2 SDK was not restored (dotnet missing); see scripts/setup.sh" >&2; exit 1; fi
+	$(WIN_CONFIGURE)
+	cmake --build $(BUILD)/win -j$$(nproc) --target plix-cardwright
+
+# The Windows build of the host commands and platform layer, and of the program where the SDK
+# was restored, cross-compiled and run under Wine.
+test-win: $(if $(WEBVIEW2_SDK),ui $(BUILD)/tools/embed_files)
+	$(WIN_CONFIGURE)
 	cmake --build $(BUILD)/win -j$$(nproc)
 	cd $(BUILD)/win && ctest --output-on-failure -j$$(nproc)

@@ -16,7 +16,8 @@ if(NOT EXISTS "${PLIX_UI_DIST}/index.html")
 endif()
 
 add_executable(embed_files ${PLIX_HOST_DIR}/tools/embed_files.cpp)
-target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI)
+find_package(ZLIB REQUIRED)
+target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI ZLIB::ZLIB)
 
 file(GLOB_RECURSE PLIX_UI_FILES CONFIGURE_DEPENDS "${PLIX_UI_DIST}/*")
 set(PLIX_EMBEDDED_UI "${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_ui.cpp")
@@ -39,7 +40,8 @@ target_link_libraries(plix_embedded_ui PUBLIC plix_config)
 add_library(plix_shell STATIC
   ${PLIX_HOST_DIR}/src/shell/app_builder.cpp ${PLIX_HOST_DIR}/src/shell/bridge.cpp ${PLIX_HOST_DIR}/src/shell/plugin_registry.cpp
   ${PLIX_HOST_DIR}/src/shell/task_runtime.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table.cpp
-  ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp)
+  ${PLIX_HOST_DIR}/src/shell/transfer_request.cpp ${PLIX_HOST_DIR}/src/shell/app_server.cpp
+  ${PLIX_HOST_DIR}/src/shell/page_policy.cpp ${PLIX_HOST_DIR}/src/shell/posted_call.cpp)
 target_link_libraries(plix_shell PUBLIC plix_config Threads::Threads)
 
 # The window backend: every GTK and WebKitGTK call lives here.
@@ -75,7 +77,10 @@ add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/dispatch_test.cpp ${PLIX_HOST_DIR}/src/startup_test.cpp
   ${PLIX_HOST_DIR}/src/host_plugins_test.cpp ${PLIX_HOST_DIR}/src/shell/transfer_table_test.cpp
   ${PLIX_HOST_DIR}/src/scope_race_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/page_memory_test.cpp
-  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print_test.cpp)
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print_test.cpp
+  ${PLIX_HOST_DIR}/src/shell/page_policy_test.cpp ${PLIX_HOST_DIR}/src/shell/posted_call_test.cpp
+  ${PLIX_HOST_DIR}/src/shell/app_server_test.cpp
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher_test.cpp)
 target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG PkgConfig::WEBKITGTK GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"

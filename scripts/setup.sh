@@ -28,9 +28,10 @@ packages=(
   poppler-utils
   # Windows build of the host and its tests
   g++-mingw-w64-x86-64-posix wine wine64
-  # DEFLATE of the card PNGs in the Windows build (its photos and PNG read-back use Windows' own
-  # imaging component)
-  libz-mingw-w64-dev
+  # DEFLATE of the card PNGs and of the embedded files in the Windows build (its photos and PNG
+  # read-back use Windows' own imaging component), and the Windows program's resources read back
+  # by its tests
+  libz-mingw-w64-dev zlib1g-dev python3-pefile
   # installer download here (second attempt) and its loopback HTTPS test server
   python3 openssl
 )
@@ -59,4 +60,17 @@ stamp=ui/node_modules/.plix-lock
 if [[ ! -f $stamp ]] || ! cmp -s ui/package-lock.json "$stamp"; then
   (cd ui && npm ci --no-audit --no-fund --loglevel=error)
   cp ui/package-lock.json "$stamp"
+fi
+
+# Microsoft's WebView2 SDK for the Windows program, one pinned version restored by NuGet's client
+# into the build folder (nothing of it is committed). Without dotnet the Windows program is left
+# out and everything else builds and tests as before.
+if ! command -v dotnet >/dev/null; then
+  echo "setup: the Windows program needs dotnet (the .NET SDK) to restore the WebView2 SDK; it is left out"
+elif [[ ! -f build/webview2-sdk/restored ]] || ! cmp -s host/webview2/webview2-sdk.csproj build/webview2-sdk/restored; then
+  mkdir -p build/webview2-sdk
+  DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 dotnet restore host/webview2/webview2-sdk.csproj \
+    --packages "$PWD/build/webview2-sdk/packages" \
+    -p:BaseIntermediateOutputPath="$PWD/build/webview2-sdk/obj/" >/dev/null
+  cp host/webview2/webview2-sdk.csproj build/webview2-sdk/restored
 fi

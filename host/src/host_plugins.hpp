@@ -17,6 +17,7 @@
 #include "plugins/plugin_env.hpp"
 #include "plugins/updater_settings.hpp"
 #include "result.hpp"
+#include "shell/app_origin.hpp"
 #include "shell/native_services.hpp"
 #include "shell/plugin.hpp"
 #include "shell/transfer_table.hpp"
@@ -24,7 +25,7 @@
 namespace plix::host {
 
 // The origin under which the window's web view is served the embedded files.
-inline constexpr std::string_view kAppOrigin = "plix://localhost";
+inline constexpr std::string_view kAppOrigin = shell::kAppOrigin;
 
 // What the plug-ins share for the run. The grants are there from the start; the known folders,
 // the file-system scope and the self-update settings once the configuration is known

@@ -283,6 +283,8 @@ TEST_F(DesignerStorage, SaveDownloadExportAndARefusedWrite) {
       for (Window box : display.dialogs_of(*window)) {
         if (display.title_of(box) == title) {
           std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          // The folder the dialog opens in, as the user sees it.
+          save_screenshot(display.x, box, fs::path(PLIX_ARTIFACTS) / ("designer-save-dialog-" + path.stem().string() + ".png"));
           type_text(display.x, box, path.string());
           return true;
         }

@@ -97,7 +97,8 @@ constexpr const char* kPluginProbe = R"JS(
     out.rawFailure = await settle(host.invokeWithBytes('plugin:fs|write_file', { path: noFolder }, big.subarray(0, 3)));
     out.base64Failure = await settle(host.invoke('plugin:fs|write_file', { path: noFolder, data: 'AAcO' }));
     // A token is spent by its first use; a second request under it, or under a token never
-    // issued, or with another method, reaches nothing.
+    // issued, or with another method, reaches nothing. Bytes sent past the bridge (without the
+    // run's bridge token) are refused unread, the token spent all the same.
     const post = (token, body) => fetch('/__transfer/' + token, { method: 'POST', body })
       .then(async (response) => [response.status, await response.text()], (error) => String(error));
     const onceFile = folder + '/once.bin';
@@ -270,19 +271,16 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   ASSERT_TRUE(report["base64Failure"]["err"].is_string());
   EXPECT_EQ(report["rawFailure"], report["base64Failure"]);
   EXPECT_EQ(report["tokenShape"], true);
-  EXPECT_EQ(report["firstUse"], (json{200, "null"}));
+  const std::string past_the_bridge =
+      "plugin:fs|write_file: refused: the bytes must come through the page's bridge, as a typed array";
+  EXPECT_EQ(report["firstUse"], (json{403, past_the_bridge}));
   EXPECT_EQ(report["secondUse"], (json{404, "not found"})) << "a used token was accepted";
   EXPECT_EQ(report["unknownToken"], (json{404, "not found"}));
   EXPECT_EQ(report["getUse"], 404);
-  EXPECT_EQ(report["hugeRaw"], (json{413,
-                                     "plugin:fs|write_file: the bytes are more than the bridge's "
-                                     "limit of 67108864 bytes"}));
+  EXPECT_EQ(report["hugeRaw"], (json{403, past_the_bridge}));
   EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/huge-raw.bin"));
-  {
-    std::ifstream in(documents / "PLIX CARDWRIGHT/Generated Cards/once.bin", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, std::string("\x01\x02\x03")) << "the second use of a token changed the file";
-  }
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/once.bin"))
+      << "bytes sent past the bridge, or a second use of a token, wrote the file";
   EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/fetched.bin"));
   ASSERT_TRUE(report["huge"]["err"].is_string()) << "an oversize call was not refused";
   const std::string refusal = report["huge"]["err"];

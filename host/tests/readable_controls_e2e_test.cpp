@@ -42,11 +42,11 @@ constexpr const char* kProbe = R"JS(
     item.click();
     await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
   };
-  const show = async (control, row, name, docs) => {
+  const show = async (control, row, name, docs, textOf = row) => {
     control.scrollIntoView({ block: 'center' });
     await frame();
     await sleep(300);
-    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(row).color) });
+    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(textOf).color) });
     await until(() => exists(docs + '/shot-' + name));
   };
   try {
@@ -57,7 +57,18 @@ constexpr const char* kProbe = R"JS(
     document.querySelector('[title="Text Tool"]').click();
     const fonts = await until(() => document.querySelector('.properties-panel .font-family-list'));
     await until(() => fonts.selectedIndex >= 0);
-    await show(fonts, fonts.options[fonts.selectedIndex], 'fonts', docs);
+    // WebKit lays out no box for a list box's option: its row is found from the list's own box.
+    const chosenRow = {
+      getBoundingClientRect() {
+        const own = fonts.options[fonts.selectedIndex].getBoundingClientRect();
+        if (own.width > 0 && own.height > 0) return own;
+        const list = fonts.getBoundingClientRect();
+        const rowHeight = fonts.scrollHeight / fonts.options.length;
+        const y = list.y + fonts.clientTop + fonts.selectedIndex * rowHeight - fonts.scrollTop;
+        return { x: list.x + fonts.clientLeft, y, width: fonts.clientWidth, height: rowHeight };
+      },
+    };
+    await show(fonts, chosenRow, 'fonts', docs, fonts.options[fonts.selectedIndex]);
 
     // A saved template to choose in the generator.
     document.querySelector('[title="Save Template JSON"]').click();

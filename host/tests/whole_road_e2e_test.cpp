@@ -1,12 +1,13 @@
 // The whole road in the real program, as a user walks it from empty folders: the built-in
 // "School ID" card loaded in the designer and saved as a template; a class list of 20 records
 // (written with the workbook library) and its photos dropped on the import page, one record's
-// photo missing, one photo file damaged and one column ("Remarks") that the card does not use;
-// the columns mapped by themselves; both sides generated; the generator's folder opened in the
-// print center and both sides printed into PDF files. Checked as a user would check it: 40
-// PNGs whose names and photos are the records' own, the sheets' page count and paper, every
-// card where the a4-grid layout puts it and each back row swapped, each bad input told once,
-// and the counts of the generator and the print center. A screenshot of each page along the
+// photo missing, one photo file damaged, no mother's name and two columns ("Fee", "House")
+// that the card does not use and has no room for; the columns mapped by themselves; both
+// sides generated; the generator's folder opened in the print center and both sides printed
+// into PDF files. Checked as a user would check it: 40 PNGs whose names and photos are the
+// records' own and whose table no placed column covers, the sheets' page count and paper, the
+// cards in the sheet's row order where the a4-grid layout puts them and each back row swapped,
+// each bad input told once, and the counts of the generator and the print center. A screenshot of each page along the
 // way goes into build/artifacts/.
 #include <gtest/gtest.h>
 
@@ -348,12 +349,14 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   screenshot("import");
   go_on("imported");
 
-  // 3. The generator: mapped by itself, "Remarks" left over and offered once, the two records
-  // without a photo told once each, all 20 cards made.
+  // 3. The generator: mapped by itself, the two columns no field uses left off the card (its
+  // front has no room under the table) and offered as chips, the mother's name not filled from
+  // another person's column, the two records without a photo told once each, all 20 cards made.
   json generated = next_stage("generated");
   ASSERT_EQ(generated["stage"], "generated") << generated.dump();
   EXPECT_EQ(generated["heading"], "All 20 Cards Generated Successfully! 🎉");
-  EXPECT_EQ(generated["extraColumns"], (json{"Remarks"})) << "the column the card does not use";
+  EXPECT_EQ(generated["extraColumns"], (json{"Fee", "House"}))
+      << "the columns the card does not use";
   for (const char* column : {"Name", "Roll No", "Father Name", "Address", "Mobile"}) {
     EXPECT_NE(std::find(generated["mapped"].begin(), generated["mapped"].end(), column),
               generated["mapped"].end())
@@ -364,7 +367,7 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   EXPECT_EQ(count_of(log, "⚠️ Photo not found: "), 2u) << log;
   for (int i : {kMissingPhoto, kDamagedPhoto}) {
     EXPECT_EQ(
-        count_of(log, "⚠️ Photo not found: " + records_[i]["name"].get<std::string>() + " "),
+        count_of(log, "⚠️ Photo not found: " + records_[i]["name"].get<std::string>() + "\n"),
         1u)
         << log;
   }
@@ -375,6 +378,10 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   for (const auto& entry : fs::directory_iterator(cards))
     pngs.insert(entry.path().filename().string());
   EXPECT_EQ(pngs.size(), std::size_t(2 * kRecords));
+  std::error_code kept;
+  fs::create_directories(artifacts, kept);
+  fs::copy_file(cards / "rec_Class 7-B_0_Front.png", artifacts / "whole-road-card-front.png",
+                fs::copy_options::overwrite_existing, kept);
   for (int i = 0; i < kRecords; ++i) {
     for (const char* side : {"_Front.png", "_Back.png"}) {
       EXPECT_TRUE(pngs.count("rec_Class 7-B_" + std::to_string(i) + side)) << i << side;
@@ -407,6 +414,20 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
     EXPECT_NEAR((left + right) / 2, 20 + 608 / 2.0, 6)
         << "record " << i << ": the name is not centred";
   }
+  // No column is placed over the table: its rows that read the same on every card (the mother's
+  // name, the class, the section) look the same on every card's PNG.
+  const std::size_t same_cells = card_data[0]["sameRows"].size();
+  ASSERT_EQ(same_cells, 24u * 6u);
+  int differing = 0;
+  for (std::size_t cell = 0; cell < same_cells; ++cell) {
+    for (int i = 1; i < kRecords; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        const double a = card_data[0]["sameRows"][cell][c], b = card_data[i]["sameRows"][cell][c];
+        if (std::abs(a - b) > 3) ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "something differing from card to card covers the table's rows";
   // The name line's width follows its name's length: record by record, longer names are wider.
   for (int i = 0; i < kRecords; ++i) {
     for (int j = 0; j < kRecords; ++j) {
@@ -464,8 +485,9 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
 
   // The sheets: two A4 pages a side; on each page the cards where the layout puts them, turned
   // a quarter (the backs three quarters: flipped), and on the back each row's two cards swapped.
-  // The cards follow the folder's listing, so which record is in a slot is read from the sheet:
-  // the card that fits it best, clearly better than any other.
+  // The cards follow the sheet's rows, whatever order the folder lists them in: which record is
+  // in a slot is read from the sheet (the card that fits it best, clearly better than any
+  // other), and it is the record of that place in the sheet's order.
   constexpr double kDpi = 150;
   std::map<int, int> front_of_slot;  // page * 10 + slot → record
   for (const char* side : {"front", "back"}) {
@@ -513,6 +535,8 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
         EXPECT_GT(fits[1].first - best, 4)
             << "front page " << page + 1 << " slot " << slot << ": the card is not told apart";
         EXPECT_TRUE(seen.insert(record).second) << "record " << record << " is printed twice";
+        EXPECT_EQ(record, at) << "front page " << page + 1 << " slot " << slot
+                              << ": not the sheet's row order";
       } else {
         EXPECT_EQ(record, front_of_slot[page * 10 + (slot ^ 1)])
             << "page " << page + 1 << " slot " << slot << ": the back is not behind its front";

@@ -261,6 +261,14 @@
           }
           card[side] = { width: picture.width, height: picture.height, cells };
           if (side === 'Front') {
+            // The table's rows that read the same on every card (the mother's name, which no
+            // column fills, the class and the section): a 24 × 6 grid of mean colours, where a
+            // column placed over the table would show its record's own value.
+            const before = cells.length;
+            grid(share([20, 289, 284, 58]), 24, 6);
+            card.sameRows = cells.splice(before).map((cell) => cell.slice(4));
+          }
+          if (side === 'Front') {
             // The photo frame (112, 100, 100 × 120 on the card, twice that in the file): the share
             // of its inner pixels in the empty frame's colour "#f1f5f9".
             let empty = 0;

@@ -1,7 +1,8 @@
 // Writes the class list of the whole road as an .xlsx workbook with the workbook library the
 // program itself reads it with, and prints the records (name and roll number) as JSON.
 //   node whole_road_workbook.cjs <ui folder> <workbook path> <count>
-// The columns are those the "School ID" card shows, and "Remarks", which no field uses.
+// The columns are those the "School ID" card shows but its mother's name, and "Fee" and
+// "House", which no field uses.
 const path = require('node:path');
 
 const [uiDir, out, countText] = process.argv.slice(2);
@@ -21,14 +22,16 @@ const street = 'Flat 4, Green Park Society, Near City Hospital, Shivaji Nagar, O
 const address = (i) => `${i + 1} ${street.slice(0, 6 + 6 * ((i * 7) % 20)).trim()}`;
 
 const records = [];
-const rows = [['Name', 'Roll No', 'Father Name', 'Mother Name', 'Class', 'Section', 'DOB', 'Blood Group', 'Address', 'Mobile', 'Remarks']];
+const houses = ['Red', 'Saffron', 'Green', 'Blue'];
+const rows = [['Name', 'Roll No', 'Father Name', 'Class', 'Section', 'DOB', 'Blood Group', 'Address', 'Mobile', 'Fee',
+  'House']];
 for (let i = 0; i < count; i += 1) {
   const name = `${first[i % 20]} ${last[(i * 7 + Math.floor(i / 20)) % 20]}`;
   const roll = `7B-${String(i + 1).padStart(width, '0')}`;
   records.push({ name, roll });
-  rows.push([name, roll, `${first[(i + 3) % 20]} ${last[i % 20]}`, `${first[(i + 9) % 20]} ${last[i % 20]}`, '7', 'B',
+  rows.push([name, roll, `${first[(i + 3) % 20]} ${last[i % 20]}`, '7', 'B',
     `${String((i % 28) + 1).padStart(2, '0')}/0${(i % 9) + 1}/2013`, blood[i % blood.length],
-    address(i), String(9800000000 + i * 7919), i % 3 === 0 ? 'New admission' : '']);
+    address(i), String(9800000000 + i * 7919), String(1200 + ((i * 1731) % 90000)), houses[i % houses.length]]);
 }
 const workbook = XLSX.utils.book_new();
 XLSX.utils.book_append_sheet(workbook, XLSX.utils.aoa_to_sheet(rows), 'Class 7-B');

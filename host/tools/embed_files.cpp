@@ -1,11 +1,13 @@
 // Build step: compresses every file of the built user-interface folder with Brotli (22-bit
-// window) into a C++ source holding the table the host serves the web view from.
+// window) into a C++ source holding the table the host serves the web view from. With
+// --deflate, zlib's format instead, for the Windows program (see embedded_files.cpp).
 //
-//   embed_files <built folder> <output .cpp>
+//   embed_files [--deflate] <built folder> <output .cpp>
 //
 // The output is rewritten only when its content changes, so an unchanged UI build does not
 // recompile the host.
 #include <brotli/encode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +33,19 @@ std::string read_file(const fs::path& path) {
   return content.str();
 }
 
-std::string compress(const std::string& bytes) {
+std::string deflate(const std::string& bytes) {
+  uLongf out_size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(out_size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &out_size,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("DEFLATE compression failed");
+  }
+  out.resize(out_size);
+  return out;
+}
+
+std::string brotli(const std::string& bytes) {
   std::string out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16, '\0');
   std::size_t out_size = out.size();
   if (!BrotliEncoderCompress(kQuality, kWindowBits, BROTLI_MODE_GENERIC, bytes.size(),
@@ -68,12 +82,13 @@ std::string cpp_string(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: embed_files <built folder> <output .cpp>\n";
+  const bool use_deflate = argc == 4 && std::string(argv[1]) == "--deflate";
+  if (argc != 3 && !use_deflate) {
+    std::cerr << "usage: embed_files [--deflate] <built folder> <output .cpp>\n";
     return 2;
   }
-  const fs::path root = argv[1];
-  const fs::path output = argv[2];
+  const fs::path root = argv[argc - 2];
+  const fs::path output = argv[argc - 1];
   try {
     if (!fs::is_directory(root) || !fs::exists(root / "index.html")) {
       std::cerr << "embed_files: " << root.string()
@@ -95,7 +110,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::size_t, std::size_t>> sizes;
     for (std::size_t i = 0; i < paths.size(); ++i) {
       std::string bytes = read_file(root / fs::path(paths[i].substr(1)));
-      std::string packed = compress(bytes);
+      std::string packed = use_deflate ? deflate(bytes) : brotli(bytes);
       sizes.emplace_back(packed.size(), bytes.size());
       out << "constexpr char kFile" << i << "[] =\n    ";
       write_literal(out, packed);

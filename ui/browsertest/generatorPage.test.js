@@ -102,7 +102,7 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   // Every line read: the count line, three per record (photo, front, back), the end and the photo count.
   expect(log.split('\n').filter((line) => line.startsWith('['))).toHaveLength(1 + 50 * 3 + 2);
   expect(log).toContain('⚠️ Photo could not be read: Student 3');
-  expect(log).toContain('⚠️ Photo not found: Student 5 (Searched: Student 5, STU-1004, 5)');
+  expect(log).toContain('⚠️ Photo not found: Student 5\n');
   expect(log).toContain(`Success! All cards saved to: ${FOLDER}`);
   expect(log).toContain('⚠️ 11 of 50 cards have no photo');
   await expect(page.locator('[data-generation-result] h3').innerText()).resolves.toBe('All 50 Cards Generated Successfully! 🎉');

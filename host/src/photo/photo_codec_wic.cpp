@@ -54,7 +54,7 @@ IWICImagingFactory* imaging() {
   return factory.Get();
 }
 
-// A failed step: `done` false and the HRESULT kept.
+// Takes a step's HRESULT and keeps it: true when the step succeeded.
 struct Step {
   HRESULT code = S_OK;
   bool operator()(HRESULT result) {

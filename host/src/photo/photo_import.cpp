@@ -45,7 +45,7 @@ Result<json> open_photo(HeldPhotos& held, std::string jpeg, int side) {
   const double k = std::max(width, height) > side ? static_cast<double>(side) / std::max(width, height) : 1.0;
   const int small_width = std::max(1, static_cast<int>(std::lround(width * k)));
   const int small_height = std::max(1, static_cast<int>(std::lround(height * k)));
-  auto small = decode_box(jpeg, {0, 0, double(width), double(height)}, small_width, small_height);
+  auto small = decode_box(jpeg, header.value(), {0, 0, double(width), double(height)}, small_width, small_height);
   if (!small) return Out::failure(small.error());
   auto encoded = encode_jpeg(small.value(), kSmallQuality);
   if (!encoded) return Out::failure(encoded.error());

@@ -4,23 +4,22 @@
 // read as the web view shows it (its EXIF orientation applied, its colours converted from an
 // embedded profile other than sRGB), a box of it resampled to a
 // given size (area-averaged when shrinking, bilinear when enlarging), and pictures written
-// back as JPEG. Only the rows and columns the box needs are decoded, at the smallest DCT scale
-// that still gives at least the output's resolution, so a 12-megapixel photo costs a fraction
-// of a full decode.
+// back as JPEG. Only the rows and columns the box needs are decoded, and on Linux at the
+// smallest DCT scale that still gives at least the output's resolution, so a 12-megapixel
+// photo costs a fraction of a full decode. The codec is the system's (photo_codec.hpp).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "photo/photo_limits.hpp"
 #include "result.hpp"
 
 namespace plix::photo {
 
-// Larger pictures are refused rather than decoded: a few hundred megabytes for one photo would
-// starve the rest of the batch.
-inline constexpr int kMaxPictureSide = 20000;
-inline constexpr std::int64_t kMaxPicturePixels = 120'000'000;
+// Larger pictures are refused rather than decoded (see photo_limits.hpp): a few hundred
+// megabytes for one photo would starve the rest of the batch.
 inline constexpr int kMaxOutputSide = 8192;
 
 // Pixels as 8-bit RGB, row after row.
@@ -55,6 +54,10 @@ Result<PhotoHeader> read_header(std::string_view jpeg);
 // `box` of the shown picture, resampled to `width` by `height`. The box must lie inside the
 // picture (a hundredth of a pixel of rounding is forgiven).
 Result<Picture> decode_box(std::string_view jpeg, const Box& box, int width, int height);
+// The same for a JPEG whose header `read_header` answered already: where the system's decoder
+// reads the whole picture to answer its size (Wine's), once less.
+Result<Picture> decode_box(std::string_view jpeg, const PhotoHeader& header, const Box& box, int width,
+                           int height);
 
 // `box` of a picture in memory resampled to `width` by `height`.
 Picture resample(const Picture& source, const Box& box, int width, int height);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +33,7 @@ Colour at(const Picture& p, int x, int y) {
   return {px[0], px[1], px[2]};
 }
 
-bool near(Colour a, Colour b, int tolerance) {
+bool within(Colour a, Colour b, int tolerance) {
   for (int k = 0; k < 3; ++k) {
     if (std::abs(a[k] - b[k]) > tolerance) return false;
   }
@@ -105,8 +109,8 @@ TEST_P(Orientation, PhotoIsDecodedAsShown) {
     int y = (k == kBottomLeft || k == kBottomRight) ? p.height - 4 : 3;
     return at(p, x, y);
   };
-  EXPECT_TRUE(near(corner(c.red), kRed, 12)) << "orientation " << c.orientation;
-  EXPECT_TRUE(near(corner(c.green), kGreen, 12)) << "orientation " << c.orientation;
+  EXPECT_TRUE(within(corner(c.red), kRed, 12)) << "orientation " << c.orientation;
+  EXPECT_TRUE(within(corner(c.green), kGreen, 12)) << "orientation " << c.orientation;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +142,7 @@ TEST(DecodeBox, TakesTheBoxAtAReducedScale) {
     double sx = 100 + (x + 0.5) * 4;
     double sy = 60 + (y + 0.5) * 3.75;
     Colour expected{int(sx * 255 / 399), int(sy * 255 / 299), 128};
-    EXPECT_TRUE(near(at(p, x, y), expected, 5)) << x << "," << y;
+    EXPECT_TRUE(within(at(p, x, y), expected, 5)) << x << "," << y;
   }
 }
 
@@ -155,7 +159,7 @@ TEST(DecodeBox, BoxOfATurnedPhotoIsTakenFromTheShownPicture) {
     double stored_x = shown_y;
     double stored_y = 300 - shown_x;
     Colour expected{int(stored_x * 255 / 399), int(stored_y * 255 / 299), 128};
-    EXPECT_TRUE(near(at(p, x, y), expected, 5)) << x << "," << y;
+    EXPECT_TRUE(within(at(p, x, y), expected, 5)) << x << "," << y;
   }
 }
 
@@ -164,8 +168,8 @@ TEST(Resample, ShrinkingAveragesWhatEachPixelCovers) {
   // column alone (black) as a point sample would take.
   Picture stripes = painted(6, 1, [](int x, int) { return x % 3 == 2 ? kWhite : Colour{0, 0, 0}; });
   Picture out = resample(stripes, {0, 0, 6, 1}, 2, 1);
-  EXPECT_TRUE(near(at(out, 0, 0), {85, 85, 85}, 1));
-  EXPECT_TRUE(near(at(out, 1, 0), {85, 85, 85}, 1));
+  EXPECT_TRUE(within(at(out, 0, 0), {85, 85, 85}, 1));
+  EXPECT_TRUE(within(at(out, 1, 0), {85, 85, 85}, 1));
 }
 
 // An ICC (version 2) display profile with sRGB's primaries and white but linear tone curves,
@@ -226,7 +230,7 @@ TEST(DecodeBox, ColoursOfAnotherProfileAreConvertedToSrgb) {
   for (const Case& c : {Case{"Linear RGB", 188}, Case{"sRGB IEC61966-2.1", 128}}) {
     auto out = decode_box(with_profile(grey, linear_profile(c.description)), {0, 0, 32, 32}, 16, 16);
     ASSERT_TRUE(out) << out.error();
-    EXPECT_TRUE(near(at(out.value(), 8, 8), {c.shown, c.shown, c.shown}, 2)) << c.description << ": " << at(out.value(), 8, 8)[0];
+    EXPECT_TRUE(within(at(out.value(), 8, 8), {c.shown, c.shown, c.shown}, 2)) << c.description << ": " << at(out.value(), 8, 8)[0];
   }
 }
 
@@ -255,6 +259,26 @@ TEST(DecodeBox, RefusesWhatItCannotDo) {
   }
   // What page arithmetic leaves of a box's edge beyond the picture is forgiven.
   EXPECT_TRUE(decode_box(jpeg, {0, 0, 400.004, 300.004}, 40, 30));
+}
+
+// Wine's JPEG encoder takes no quality (it writes every file at its own); Windows' does.
+bool encoder_ignores_quality() {
+#ifdef _WIN32
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
+TEST(EncodeJpeg, QualityIsHonoured) {
+  if (encoder_ignores_quality()) GTEST_SKIP() << "Wine's JPEG encoder takes no quality";
+  // Detail that a coarse quantisation drops: the file at 100 holds far more than at 30.
+  Picture detail = painted(256, 256, [](int x, int y) { return Colour{(x * 7) & 255, (y * 13) & 255, ((x ^ y) * 5) & 255}; });
+  auto low = encode_jpeg(detail, 30);
+  auto high = encode_jpeg(detail, 100);
+  ASSERT_TRUE(low && high);
+  EXPECT_GT(high.value().size(), low.value().size() * 2) << low.value().size() << " and " << high.value().size();
 }
 
 TEST(ReadHeader, RefusesPicturesBeyondTheLimits) {

@@ -1,6 +1,12 @@
 #include "shell/embedded_files.hpp"
 
+// Brotli in the Linux program; zlib's DEFLATE in the Windows program, for which no Brotli library
+// is built (embed_files --deflate writes its table).
+#ifdef PLIX_EMBEDDED_DEFLATE
+#include <zlib.h>
+#else
 #include <brotli/decode.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -78,10 +84,17 @@ std::optional<std::string> EmbeddedFiles::read(std::string_view path) const {
   if (found == by_path_.end()) return {};
   const EmbeddedEntry& entry = *found->second;
   std::string out(entry.original_size, '\0');
+#ifdef PLIX_EMBEDDED_DEFLATE
+  uLongf out_size = static_cast<uLongf>(out.size());
+  auto status = uncompress(reinterpret_cast<Bytef*>(out.data()), &out_size,
+                           reinterpret_cast<const Bytef*>(entry.data), static_cast<uLong>(entry.size));
+  if (status != Z_OK || out_size != entry.original_size) return {};
+#else
   std::size_t out_size = out.size();
   auto status = BrotliDecoderDecompress(entry.size, reinterpret_cast<const uint8_t*>(entry.data),
                                         &out_size, reinterpret_cast<uint8_t*>(out.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || out_size != entry.original_size) return {};
+#endif
   return out;
 }
 

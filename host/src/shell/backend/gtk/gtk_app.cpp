@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "shell/app.hpp"
-#include "shell/backend/gtk/bridge_script.hpp"
 #include "shell/backend/gtk/gtk_print.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/backend/gtk/page_memory.hpp"
 #include "shell/backend/gtk/realtime_threads.hpp"
+#include "shell/app_origin.hpp"
+#include "shell/app_server.hpp"
 #include "shell/bridge.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/dialog_choices.hpp"
+#include "shell/page_policy.hpp"
 #include "shell/transfer_request.hpp"
 #include "shell/transfer_table.hpp"
 
@@ -24,28 +28,11 @@ namespace plix::shell {
 namespace {
 
 constexpr const char* kScheme = "plix";
-constexpr const char* kAppOrigin = "plix://localhost";
 constexpr const char* kMessageHandler = "plix";
 // Automation on request only: a test or benchmark names a script to run in the page, whose
 // reports reach the standard output through this handler.
 constexpr const char* kAutomationScriptVariable = "PLIX_AUTOMATION_SCRIPT";
 constexpr const char* kAutomationHandler = "plixAutomation";
-
-bool starts_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// Addresses the window may show: the application's own content and what it makes itself.
-bool stays_in_app(std::string_view uri) {
-  return origin_of(uri) == kAppOrigin || starts_with(uri, "about:") || starts_with(uri, "data:") ||
-         starts_with(uri, std::string("blob:") + kAppOrigin + "/");
-}
-
-// Addresses handed to the system's default handler when the user follows them.
-bool is_external(std::string_view uri) {
-  return starts_with(uri, "http://") || starts_with(uri, "https://") ||
-         starts_with(uri, "mailto:") || starts_with(uri, "tel:");
-}
 
 // Where a page answer goes: a WebKit reply object, answered on the main thread.
 struct ReplyTarget {
@@ -117,6 +104,7 @@ struct App::State {
   PluginRegistry plugins;
   std::unique_ptr<Bridge> bridge;
   std::shared_ptr<TransferTable> transfers;
+  std::unique_ptr<AppServer> server;
   WebKitWebContext* web = nullptr;
   WebKitUserContentManager* content = nullptr;
   GtkWidget* window = nullptr;
@@ -138,17 +126,6 @@ struct App::State {
 
 namespace {
 
-// The application's pages run only the application's own scripts, embed no plug-in content,
-// and frame only the application's own documents (and the blank frames that printing and the
-// card capture write into, which run no script): a frame's script could otherwise reach the
-// bridge of the page around it.
-void add_page_policy(SoupMessageHeaders* headers, std::string_view content_type) {
-  if (!content_type.starts_with("text/html")) return;
-  soup_message_headers_replace(headers, "Content-Security-Policy",
-                               "script-src 'self' 'unsafe-eval' 'wasm-unsafe-eval'; object-src 'none'; "
-                               "frame-src 'self'; child-src 'self'; worker-src 'self' blob:");
-}
-
 // Answers a request with a status and a body: the file bytes, the error text.
 void finish_request(WebKitURISchemeRequest* request, guint status, const char* reason,
                     std::string body, const char* content_type) {
@@ -163,7 +140,9 @@ void finish_request(WebKitURISchemeRequest* request, guint status, const char* r
   // The page's own fetches read the type from the headers.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", content_type);
-  add_page_policy(headers, content_type);
+  if (const char* policy = page_security_policy(content_type)) {
+    soup_message_headers_replace(headers, "Content-Security-Policy", policy);
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_request_finish_with_response(request, response);
@@ -256,21 +235,16 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     }
     return;
   }
-  auto file = origin_of(uri) == kAppOrigin
-                  ? state->context.files->serve(webkit_uri_scheme_request_get_path(request))
-                  : std::nullopt;
+  auto file = state->server->file({uri, path, "GET"});
   if (!file) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri.data());
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
-  finish_request(request, 200, "OK", std::move(file->bytes), file->content_type.c_str());
+  finish_request(request, static_cast<guint>(file->status), file->reason.c_str(),
+                 std::move(file->body), file->content_type.c_str());
 }
-
-constexpr const char* kPageRestartedNote =
-    "The page stopped unexpectedly and was loaded again. Work that was in progress may need to "
-    "be started again.";
 
 constexpr const char* kNotTheAppsPage =
     "call refused: only the application's own page in the window main may call the host";
@@ -345,8 +319,6 @@ std::optional<std::string> read_call(JSCValue* value, const std::string& token, 
   return refusal;
 }
 
-constexpr const char* kPageEndedAnswer = "the page's process ended before the call was answered";
-
 void remember_unanswered(App::State& state, const Reply& reply) {
   std::erase_if(state.unanswered, [](const Reply::Pending& call) { return !call.open(); });
   state.unanswered.push_back(reply.pending());
@@ -383,16 +355,6 @@ std::string new_bridge_token() {
     token += part;
   }
   return token;
-}
-
-std::string bridge_script_with(const std::string& token) {
-  std::string script = gtk::kBridgeScript;
-  for (auto [placeholder, value] :
-       {std::pair<std::string_view, std::string_view>{gtk::kBridgeTokenPlaceholder, token},
-        {gtk::kBridgeHeaderPlaceholder, kBridgeTokenHeader}}) {
-    script.replace(script.find(placeholder), placeholder.size(), value);
-  }
-  return script;
 }
 
 // The page's process ended (it crashed or was killed): the window would never answer again.
@@ -432,8 +394,7 @@ bool refuse_made_frame_document(WebKitPolicyDecision* decision) {
   if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return false;
   const char* uri =
       webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
-  std::string_view address = uri ? uri : "";
-  if (!starts_with(address, "blob:") && !starts_with(address, "data:")) return false;
+  if (!refused_frame_document(uri ? uri : "", false)) return false;
   webkit_policy_decision_ignore(decision);
   return true;
 }
@@ -446,8 +407,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   std::string_view target = uri ? uri : "";
   // Only the window `main` exists, and it never leaves the application's own origin.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && stays_in_app(target)) return FALSE;
-  if (is_external(target) && webkit_navigation_action_is_user_gesture(action)) {
+  const bool gesture = webkit_navigation_action_is_user_gesture(action);
+  Navigation verdict = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+                           ? navigation_for(target, kAppOrigin, gesture)
+                           : new_window_for(target, kAppOrigin, gesture);
+  if (verdict == Navigation::stay) return FALSE;
+  if (verdict == Navigation::open_outside) {
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
       g_warning("cannot open %s: %s", uri, error->message);
@@ -581,7 +546,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
   g_signal_connect(s.web, "download-started", G_CALLBACK(on_download_started), nullptr);
 
   s.transfers = std::move(transfers_);
-  s.bridge = std::make_unique<Bridge>(kAppOrigin, s.plugins, std::move(access_),
+  s.server = std::make_unique<AppServer>(std::string(kAppOrigin), *s.context.files);
+  s.bridge = std::make_unique<Bridge>(std::string(kAppOrigin), s.plugins, std::move(access_),
                                       std::move(handler_), std::move(scope_));
   s.content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(s.content, kMessageHandler,
@@ -590,7 +556,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                    (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(on_message), &s);
   s.bridge_token = new_bridge_token();
-  add_script(s.content, bridge_script_with(s.bridge_token),
+  add_script(s.content, bridge_script(kWebKitChannel, s.bridge_token, kAppOrigin),
              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
   for (const auto& script : s.plugins.init_scripts()) {
     add_script(s.content, script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
@@ -624,7 +590,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(config::AppContext context) && {
                                         nullptr));
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  gtk::handle_printing(s.view, s.content, kAppOrigin);
+  gtk::handle_printing(s.view, s.content, std::string(kAppOrigin));
   g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_ended), &s);
   // The first load starts the web process; it starts now, so that it comes up while the
   // window is being built.

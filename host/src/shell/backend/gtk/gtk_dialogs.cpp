@@ -3,12 +3,16 @@
 // the window's event loop go on while the box is open.
 #include <gtk/gtk.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "path_text.hpp"
 #include "shell/backend/gtk/main_window.hpp"
+#include "shell/dialog_choices.hpp"
 #include "shell/native_services.hpp"
 
 namespace plix::shell {
@@ -22,24 +26,25 @@ struct PendingMessage {
   std::string dismissed;             // the answer when the box is closed without a button
 };
 
-struct ButtonChoice {
-  const char* label;
-  const char* answer;
-};
-
-// The buttons of each choice, in the order they stand (the affirmative one last).
-std::vector<ButtonChoice> buttons_of(const std::string& choice) {
-  if (choice == "OkCancel") return {{"_Cancel", "Cancel"}, {"_OK", "Ok"}};
-  if (choice == "YesNo") return {{"_No", "No"}, {"_Yes", "Yes"}};
-  if (choice == "YesNoCancel") return {{"_Cancel", "Cancel"}, {"_No", "No"}, {"_Yes", "Yes"}};
-  return {{"_OK", "Ok"}};
+// The GTK label of each answer's button.
+const char* button_label(const std::string& answer) {
+  if (answer == "Cancel") return "_Cancel";
+  if (answer == "Yes") return "_Yes";
+  if (answer == "No") return "_No";
+  return "_OK";
 }
 
-// Closing the box answers as its negative button would.
-std::string dismissed_answer(const std::string& choice) {
-  if (choice == "YesNo") return "No";
-  if (choice == "OkCancel" || choice == "YesNoCancel") return "Cancel";
-  return "Ok";
+// Hands a dialog's answer on. Nothing thrown crosses back into GTK, which would end the
+// program: the call whose answer failed is answered with that failure instead (its reply,
+// dropped unanswered, rejects it).
+template <typename Answer>
+void answer_from_callback(std::function<void(Answer)>& done, Answer answer) {
+  if (!done) return;
+  try {
+    done(std::move(answer));
+  } catch (const std::exception& error) {
+    g_warning("a dialog's answer could not be given: %s", error.what());
+  }
 }
 
 GtkMessageType message_type(const std::string& kind) {
@@ -55,7 +60,7 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
                            : pending->dismissed;
   auto done = std::exchange(pending->done, nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  if (done) done(std::move(answer));
+  answer_from_callback(done, std::move(answer));
 }
 
 void show_message(const MessageBoxRequest& request, std::function<void(std::string)> done) {
@@ -70,13 +75,13 @@ void show_message(const MessageBoxRequest& request, std::function<void(std::stri
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
 
   auto* pending = new PendingMessage{std::move(done), {}, dismissed_answer(request.buttons)};
-  auto buttons = buttons_of(request.buttons);
-  for (const auto& button : buttons) {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), button.label,
+  auto answers = button_answers(request.buttons);
+  for (const auto& answer : answers) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), button_label(answer),
                           static_cast<gint>(pending->answers.size()));
-    pending->answers.emplace_back(button.answer);
+    pending->answers.push_back(answer);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(buttons.size() - 1));
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(answers.size() - 1));
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(on_message_response), pending,
       [](gpointer data, GClosure*) { delete static_cast<PendingMessage*>(data); },
@@ -115,7 +120,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 // Starts the chooser where the page suggests: in a folder, at a file, or with a file name.
 void apply_default_path(GtkFileChooser* chooser, const FileDialogRequest& request) {
-  const std::string& path = request.default_path;
+  const std::string path = path_from_text(request.default_path);
   if (path.empty()) return;
   if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
@@ -144,14 +149,14 @@ struct PendingFile {
 json chosen_paths(GtkFileChooser* chooser, bool multiple) {
   if (!multiple) {
     gchar* path = gtk_file_chooser_get_filename(chooser);
-    json out = path ? json(path) : json();
+    json out = path ? json(path_to_text(path)) : json();
     g_free(path);
     return out;
   }
   json out = json::array();
   GSList* paths = gtk_file_chooser_get_filenames(chooser);
   for (GSList* at = paths; at; at = at->next) {
-    out.push_back(static_cast<const char*>(at->data));
+    out.push_back(path_to_text(static_cast<const char*>(at->data)));
     g_free(at->data);
   }
   g_slist_free(paths);
@@ -165,7 +170,7 @@ void on_file_response(GtkDialog* dialog, gint response, gpointer data) {
                     : json();
   auto done = std::exchange(pending->done, nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  if (done) done(std::move(answer));
+  answer_from_callback(done, std::move(answer));
 }
 
 void show_file_dialog(const FileDialogRequest& request, std::function<void(json)> done) {

@@ -1,6 +1,11 @@
 #pragma once
 
-namespace plix::shell::gtk {
+#include <string>
+#include <string_view>
+
+#include "shell/transfer_request.hpp"
+
+namespace plix::shell {
 
 // Runs in the page before any page script: publishes `window.__PLIX_HOST__.invoke(cmd, args)`,
 // which sends one message to the host and settles with the host's answer ({ok: value} resolves,
@@ -14,19 +19,17 @@ namespace plix::shell::gtk {
 // is the other way round, for a call that gives bytes by transfer (a photo's small picture):
 // the call {...args, transfer: true} answers a token, a GET under it answers the bytes, and it
 // settles with them as a Uint8Array, or rejects with the host's error text.
-// The POST of `invokeWithBytes` carries the run's bridge token in the header
-// kBridgeTokenHeader (put in place of kBridgeHeaderPlaceholder).
-// Every message carries the run's bridge token, which the host puts in place of
-// kBridgeTokenPlaceholder; the script runs in the top frame only, so a frame that reaches the
-// message handler itself has no token, and its calls are refused.
-inline constexpr const char* kBridgeTokenPlaceholder = "@@PLIX_BRIDGE_TOKEN@@";
-inline constexpr const char* kBridgeHeaderPlaceholder = "@@PLIX_BRIDGE_HEADER@@";
+// The POST of `invokeWithBytes` carries the run's bridge token in the header kBridgeTokenHeader.
+// Every message carries the run's bridge token; the script runs in the top frame only, so a
+// frame that reaches the message channel itself has no token, and its calls are refused.
+// Each window backend supplies the channel: a function from a message to a promise of the
+// host's answer.
 inline constexpr const char* kBridgeScript = R"JS(
 (() => {
-  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
-  if (!channel || window.__PLIX_HOST__) return;
+  if (window !== window.top) return;
+  const post = @@PLIX_CHANNEL@@;
+  if (!post || window.__PLIX_HOST__) return;
   const token = '@@PLIX_BRIDGE_TOKEN@@';
-  const post = channel.postMessage.bind(channel);
   const limit = 64 * 1024 * 1024;
   const long = 64 * 1024;
   const own = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
@@ -72,7 +75,7 @@ inline constexpr const char* kBridgeScript = R"JS(
     if (own(answer, 'err')) throw answer.err;
     return answer.ok;
   }
-  const transferAddress = 'plix://localhost/__transfer/';
+  const transferAddress = '@@PLIX_ORIGIN@@/__transfer/';
   const request = window.fetch.bind(window);
   // A transfer's bytes are a typed array's, whose memory the host reads; the run's token goes
   // with them, so that the host reads no body the page's own script made (a Blob, a File, a
@@ -127,4 +130,45 @@ inline constexpr const char* kBridgeScript = R"JS(
 })();
 )JS";
 
-}  // namespace plix::shell::gtk
+// The channel of WebKitGTK: a message handler whose reply is the answer.
+inline constexpr const char* kWebKitChannel = R"JS((() => {
+    const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.plix;
+    return channel && channel.postMessage.bind(channel);
+  })())JS";
+
+// The channel of WebView2: the web view's message port carries no replies, so each message is
+// numbered and the host posts the answer back with its number, {id, ok} or {id, err}.
+inline constexpr const char* kWebView2Channel = R"JS((() => {
+    const view = window.chrome && window.chrome.webview;
+    if (!view) return undefined;
+    const waiting = new Map();
+    let next = 0;
+    view.addEventListener('message', (event) => {
+      const answer = event.data;
+      if (answer === null || typeof answer !== 'object' || !waiting.has(answer.id)) return;
+      const settle = waiting.get(answer.id);
+      waiting.delete(answer.id);
+      settle(answer);
+    });
+    return (message) => new Promise((resolve) => {
+      next += 1;
+      waiting.set(next, resolve);
+      view.postMessage({ ...message, id: next });
+    });
+  })())JS";
+
+// The script with its channel, the run's token and the application's origin in place.
+inline std::string bridge_script(std::string_view channel, std::string_view token,
+                                 std::string_view app_origin) {
+  std::string script = kBridgeScript;
+  auto put = [&script](std::string_view placeholder, std::string_view value) {
+    script.replace(script.find(placeholder), placeholder.size(), value);
+  };
+  put("@@PLIX_CHANNEL@@", channel);
+  put("@@PLIX_BRIDGE_TOKEN@@", token);
+  put("@@PLIX_ORIGIN@@", app_origin);
+  put("@@PLIX_BRIDGE_HEADER@@", kBridgeTokenHeader);
+  return script;
+}
+
+}  // namespace plix::shell

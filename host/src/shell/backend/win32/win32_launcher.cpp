@@ -1,0 +1,40 @@
+// The system's default handlers on Windows: addresses and files open with the program the user
+// chose for them, and "reveal" shows a file selected in its Explorer folder. Nothing is run
+// through a command line: the shell is handed the address or the item itself.
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "shell/backend/win32/win32_support.hpp"
+#include "shell/native_services.hpp"
+
+namespace plix::shell {
+
+Result<void> open_with_default_handler(const std::string& target) {
+  auto opened = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", win32::wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  // ShellExecute answers a number above 32 when the handler started.
+  if (opened <= 32) {
+    return Result<void>::failure("cannot open " + target + ": error " + std::to_string(opened));
+  }
+  return {};
+}
+
+Result<void> reveal_in_file_manager(const std::string& path) {
+  PIDLIST_ABSOLUTE item = nullptr;
+  if (FAILED(SHParseDisplayName(win32::wide(path).c_str(), nullptr, &item, 0, nullptr))) {
+    return Result<void>::failure("cannot reveal " + path + ": no such item");
+  }
+  HRESULT shown = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+  CoTaskMemFree(item);
+  if (FAILED(shown)) {
+    // No Explorer answers: the folder itself is opened instead.
+    auto slash = path.find_last_of("\\/");
+    return open_with_default_handler(slash == std::string::npos ? path : path.substr(0, slash));
+  }
+  return {};
+}
+
+}  // namespace plix::shell
