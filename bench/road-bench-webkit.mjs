@@ -123,6 +123,16 @@ const TARGET_MS_PER_SIDE = 100;
 const TARGET_WEB_GROWTH_MIB_PER_1000 = 10;
 const TARGET_LONGEST_FRAME_MS = 200;
 
+// The web process's memory once a tenth of the cards is written: the import's leftovers are
+// let go during the first cards, so the growth of the run is read from there to its end.
+const cardsFolder = path.join(home, 'Documents', 'PLIX CARDWRIGHT', 'Generated Cards', settings.dataset);
+const tenthWatch = setInterval(() => {
+  if (leg !== 'generation' || atGeneration.tenth) return;
+  let written = 0;
+  try { written = fs.readdirSync(cardsFolder).length; } catch { return; }
+  if (written >= (2 * count) / 10) atGeneration.tenth = { written, memory: memoryByName(processTree(host.pid)) };
+}, 1000);
+
 let failure = null;
 const results = {};
 try {
@@ -167,11 +177,14 @@ try {
   const cpuPerSide = Object.entries(atGeneration.end.cpu)
     .map(([name, ms]) => `${name} ${((ms - (atGeneration.start.cpu[name] ?? 0)) / sides).toFixed(1)}`);
   const web = (at) => at.memory.web ?? { pss: 0, anon: 0 };
-  const webGrowth = (field) => (((web(atGeneration.end)[field] - web(atGeneration.start)[field]) / 1024) * 1000) / imported.recordCount;
+  const from = atGeneration.tenth ?? { ...atGeneration.start, written: 0 };
+  const recordsSince = imported.recordCount - from.written / 2;
+  const webGrowth = (field) => (((web(atGeneration.end)[field] - web(from)[field]) / 1024) * 1000) / Math.max(1, recordsSince);
   console.log(`    target: under ${TARGET_MS_PER_SIDE} ms per side (${((TARGET_MS_PER_SIDE * 2000) / 1000).toFixed(0)} s for 1,000 two-sided cards); load average ${os.loadavg()[0].toFixed(1)} at its end`);
   console.log(`    CPU ms per side by process: ${cpuPerSide.join(', ')}`);
-  console.log(`    web process from the generation's start to its end: PSS ${mib(web(atGeneration.start).pss)} → ${mib(web(atGeneration.end).pss)}, `
-    + `${webGrowth('pss').toFixed(1)} MiB per 1,000 records (anonymous ${webGrowth('anon').toFixed(1)}); target: no more than ${TARGET_WEB_GROWTH_MIB_PER_1000} MiB per 1,000 records`);
+  console.log(`    web process: PSS ${mib(web(atGeneration.start).pss)} at the generation's start, ${mib(web(from).pss)} with ${from.written} sides written, `
+    + `${mib(web(atGeneration.end).pss)} at its end: ${webGrowth('pss').toFixed(1)} MiB per 1,000 records from there (anonymous ${webGrowth('anon').toFixed(1)}); `
+    + `target: no more than ${TARGET_WEB_GROWTH_MIB_PER_1000} MiB per 1,000 records`);
   console.log(`    longest frame during the generation: ${generation.longestFrameMs.toFixed(0)} ms; target: under ${TARGET_LONGEST_FRAME_MS} ms`);
   console.log(`  print preparation: ${seconds(print.printMs)} from "Open in Print Center" to every card of the front print sheet loaded; ${print.counter}; peak ${mib(peaks.print.pss)} PSS`);
   console.log(`  peak memory of the program over the whole road (host + web processes, sampled every 100 ms): ${mib(peaks.road.pss)} PSS, ${mib(peaks.road.rss)} RSS`);
@@ -179,6 +192,7 @@ try {
   failure = e;
 } finally {
   clearInterval(sampler);
+  clearInterval(tenthWatch);
   await stopProgram(host, display);
   fs.rmSync(home, { recursive: true, force: true });
 }

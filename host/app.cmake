@@ -79,7 +79,8 @@ add_executable(host_unit_tests
   ${PLIX_HOST_DIR}/src/scope_race_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/page_memory_test.cpp
   ${PLIX_HOST_DIR}/src/shell/backend/gtk/realtime_threads_test.cpp ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_print_test.cpp
   ${PLIX_HOST_DIR}/src/shell/page_policy_test.cpp ${PLIX_HOST_DIR}/src/shell/posted_call_test.cpp
-  ${PLIX_HOST_DIR}/src/shell/app_server_test.cpp)
+  ${PLIX_HOST_DIR}/src/shell/app_server_test.cpp
+  ${PLIX_HOST_DIR}/src/shell/backend/gtk/gtk_launcher_test.cpp)
 target_link_libraries(host_unit_tests PRIVATE plix_host PkgConfig::LIBPNG PkgConfig::WEBKITGTK GTest::gtest_main)
 target_compile_definitions(host_unit_tests PRIVATE
   PLIX_UI_PACKAGE_JSON="${PLIX_HOST_DIR}/../ui/package.json"
@@ -107,7 +108,9 @@ foreach(source ${PLIX_E2E_TESTS})
     string(REPLACE "_test" "" name ${stem})
     add_test(NAME host_${name}
       COMMAND ${PLIX_HOST_DIR}/tests/in_virtual_display.sh $<TARGET_FILE:${target}>)
-    set_tests_properties(host_${name} PROPERTIES TIMEOUT 180)
+    # Far beyond the tests' own deadline (kLongestWait, e2e_support.hpp), which ends a wait with
+    # what it waited for; this only stops a test that hangs past it.
+    set_tests_properties(host_${name} PROPERTIES TIMEOUT 1800)
   endif()
 endforeach()
 

@@ -5,8 +5,9 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['browsertest/**/*.test.js'],
-    testTimeout: 60000,
-    hookTimeout: 60000,
+    // Only stops a test that hangs; each test waits for what it needs.
+    testTimeout: 600000,
+    hookTimeout: 600000,
     fileParallelism: false,
   },
 });

@@ -9,7 +9,9 @@ export default defineConfig({
     include: ['**/*.test.{js,jsx}'],
     exclude: ['node_modules/**', 'browsertest/**'],
     setupFiles: ['./test/setup.js'],
-    // Component tests that read real workbooks take seconds on a busy two-core machine.
-    testTimeout: 20000,
+    // Only stops a test that hangs: no test is held to a time (benchmarks in bench/ measure
+    // speed). A test waits for what it needs (findBy…, waitFor: test/setup.js); on a machine
+    // busy with other work a component test that reads a real workbook takes many seconds.
+    testTimeout: 300000,
   },
 });

@@ -64,7 +64,8 @@ void run_host() {
   shell::AppBuilder builder;
   auto services = std::make_shared<host::PlatformServices>(
       shell::native_dialogs(), plugins::Launcher{.open = shell::open_with_default_handler,
-                                                 .reveal = shell::reveal_in_file_manager});
+                                                 .reveal = shell::reveal_in_file_manager,
+                                                 .runs = shell::runs_when_opened});
   for (auto& plugin : host::platform_plugins(services)) builder.plugin(std::move(plugin));
   builder.invoke_handler(dispatch_command);
   shell::EmbeddedFiles files(shell::built_in_file_table());

@@ -13,7 +13,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(40);
+constexpr auto kPatience = kLongestWait;
 
 // The page's half: selects a text element in the designer, reports "ready" with its content,
 // and on each go file the test writes clicks "+ Add Custom Tag" (after reporting "asking"),
@@ -24,7 +24,7 @@ constexpr const char* kScript = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 600; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -146,7 +146,7 @@ TEST_F(CustomTag, ThePromptInTheWindowAppendsTheTypedName) {
   EXPECT_EQ(cancelled["content"], before + " {Valid Upto}");
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(40);
+constexpr auto kPatience = kLongestWait;
 
 // The page's half: opens the designer and works its dialogs as a user would; reports each
 // stage as one JSON line.
@@ -27,7 +27,7 @@ constexpr const char* kScript = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 400; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -115,7 +115,7 @@ constexpr const char* kBigSaveScript = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 1200; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -283,6 +283,8 @@ TEST_F(DesignerStorage, SaveDownloadExportAndARefusedWrite) {
       for (Window box : display.dialogs_of(*window)) {
         if (display.title_of(box) == title) {
           std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          // The folder the dialog opens in, as the user sees it.
+          save_screenshot(display.x, box, fs::path(PLIX_ARTIFACTS) / ("designer-save-dialog-" + path.stem().string() + ".png"));
           type_text(display.x, box, path.string());
           return true;
         }
@@ -375,7 +377,7 @@ TEST_F(DesignerStorage, SaveDownloadExportAndARefusedWrite) {
 
   for (Window box : display.dialogs_of(*window)) display.close(box);
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 TEST_F(DesignerStorage, FiveSavesOfALargeDesignAllReachTheDisk) {
@@ -415,7 +417,7 @@ TEST_F(DesignerStorage, FiveSavesOfALargeDesignAllReachTheDisk) {
   save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / "designer-large-saves-e2e.png");
   for (Window box : display.dialogs_of(*window)) display.close(box);
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

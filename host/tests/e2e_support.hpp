@@ -41,6 +41,13 @@ namespace plix_e2e {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// How long a desktop test waits, at most, for what it needs: the window, a report of the page, a
+// file, a box, the program's exit. A test waits for that event itself, never for a time; this
+// only ends a wait that would otherwise last for ever, and lies far beyond what an idle machine
+// needs, so that a machine busy with other work (four busy processes a core, other builds and
+// tests) still gets there. The page's own waits in the tests' scripts use the same limit.
+inline constexpr auto kLongestWait = std::chrono::minutes(10);
+
 inline std::string replaced(std::string text, const std::string& what, const std::string& with) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);

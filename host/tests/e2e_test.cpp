@@ -14,7 +14,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto kPatience = kLongestWait;
 
 // The page-side half of the test: runs in the page (automation on request only) and reports
 // what it saw as one JSON line on the program's standard output.
@@ -27,7 +27,7 @@ constexpr const char* kProbe = R"JS(
     if (document.readyState !== 'complete') {
       await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
     }
-    for (let i = 0; i < 100 && !document.getElementById('root')?.childElementCount; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end && !document.getElementById('root')?.childElementCount;) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     out.mounted = document.getElementById('root')?.childElementCount > 0;
@@ -97,7 +97,8 @@ constexpr const char* kPluginProbe = R"JS(
     out.rawFailure = await settle(host.invokeWithBytes('plugin:fs|write_file', { path: noFolder }, big.subarray(0, 3)));
     out.base64Failure = await settle(host.invoke('plugin:fs|write_file', { path: noFolder, data: 'AAcO' }));
     // A token is spent by its first use; a second request under it, or under a token never
-    // issued, or with another method, reaches nothing.
+    // issued, or with another method, reaches nothing. Bytes sent past the bridge (without the
+    // run's bridge token) are refused unread, the token spent all the same.
     const post = (token, body) => fetch('/__transfer/' + token, { method: 'POST', body })
       .then(async (response) => [response.status, await response.text()], (error) => String(error));
     const onceFile = folder + '/once.bin';
@@ -168,7 +169,7 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(line) << "the page sent no report";
     json report = line ? json::parse(*line, nullptr, false) : json();
     display.close(*window);
-    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0)
+    EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0)
         << "closing the window ends the program with exit code 0";
     return report;
   }
@@ -270,19 +271,16 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   ASSERT_TRUE(report["base64Failure"]["err"].is_string());
   EXPECT_EQ(report["rawFailure"], report["base64Failure"]);
   EXPECT_EQ(report["tokenShape"], true);
-  EXPECT_EQ(report["firstUse"], (json{200, "null"}));
+  const std::string past_the_bridge =
+      "plugin:fs|write_file: refused: the bytes must come through the page's bridge, as a typed array";
+  EXPECT_EQ(report["firstUse"], (json{403, past_the_bridge}));
   EXPECT_EQ(report["secondUse"], (json{404, "not found"})) << "a used token was accepted";
   EXPECT_EQ(report["unknownToken"], (json{404, "not found"}));
   EXPECT_EQ(report["getUse"], 404);
-  EXPECT_EQ(report["hugeRaw"], (json{413,
-                                     "plugin:fs|write_file: the bytes are more than the bridge's "
-                                     "limit of 67108864 bytes"}));
+  EXPECT_EQ(report["hugeRaw"], (json{403, past_the_bridge}));
   EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/huge-raw.bin"));
-  {
-    std::ifstream in(documents / "PLIX CARDWRIGHT/Generated Cards/once.bin", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, std::string("\x01\x02\x03")) << "the second use of a token changed the file";
-  }
+  EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/once.bin"))
+      << "bytes sent past the bridge, or a second use of a token, wrote the file";
   EXPECT_FALSE(fs::exists(documents / "PLIX CARDWRIGHT/Generated Cards/fetched.bin"));
   ASSERT_TRUE(report["huge"]["err"].is_string()) << "an oversize call was not refused";
   const std::string refusal = report["huge"]["err"];
@@ -305,12 +303,12 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(boxes.empty()) << "a message box did not close";
-  auto answer = program.read_line(Clock::now() + std::chrono::seconds(10));
+  auto answer = program.read_line(Clock::now() + kPatience);
   ASSERT_TRUE(answer) << "closing the question's box did not answer the page";
   EXPECT_EQ(json::parse(*answer, nullptr, false), (json{{"answer", {{"ok", "No"}}}}));
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(120);
+constexpr auto kPatience = kLongestWait;
 
 // Runs at every page load. The first load stores the design as the project state and
 // reloads; the second erases in the designer and reports.
@@ -21,7 +21,7 @@ constexpr const char* kProbe = R"JS(
 (async () => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (test, what, ms = 60000) => {
+  const until = async (test, what, ms = 600000) => {
     const started = Date.now();
     for (;;) {
       const found = test();
@@ -173,7 +173,7 @@ TEST(EraserEndToEnd, AStrokeErasesPictureTextAndBackgroundInOneUndoableStep) {
     EXPECT_EQ(undone["undone"]["words"], true) << "and the text";
     EXPECT_EQ(undone["undone"]["undoLeft"], false) << "the stroke was one history entry";
     display.close(*window);
-    program.wait_exit(Clock::now() + std::chrono::seconds(10));
+    program.wait_exit(Clock::now() + kPatience);
   }
   // The web view's helper processes may still be letting go of their storage.
   std::error_code ignored;

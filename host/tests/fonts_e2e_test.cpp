@@ -17,17 +17,30 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kPatience = kLongestWait;
 
-// Reports one JSON line per page, then holds still long enough for the test's screenshot.
+// Reports one JSON line per page once it is painted, then holds still until the test has taken
+// its screenshot and says to go on (a file "go-<page>" under Documents).
 constexpr const char* kProbe = R"JS(
 (async () => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (check) => {
-    for (let i = 0; i < 200 && !check(); i++) await pause(50);
-    return check();
+  const host = window.__PLIX_HOST__;
+  const until = async (check, what) => {
+    for (const end = Date.now() + 600000; Date.now() < end; await pause(50)) {
+      const value = await check();
+      if (value) return value;
+    }
+    throw new Error('waited in vain for ' + what);
   };
+  // The fonts loaded and the page's changes painted: two frames drawn since.
+  const painted = async () => {
+    await document.fonts.ready;
+    for (let i = 0; i < 2; i++) await new Promise((resolve) => requestAnimationFrame(resolve));
+  };
+  let documents = '';
+  const goOn = (page) => until(() => host.invoke('plugin:fs|exists', { path: documents + '/go-' + page }).catch(() => false),
+    'the test\'s go after the ' + page + ' page');
   const box = (r) => ({ x: r.x * devicePixelRatio, y: r.y * devicePixelRatio, width: r.width * devicePixelRatio, height: r.height * devicePixelRatio });
   // Where `text` stands: its box, its holder's box, its colour, and the width it would take
   // if none of its characters had a glyph.
@@ -55,26 +68,29 @@ constexpr const char* kProbe = R"JS(
   const open = async (label, text) => {
     const item = [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes(label));
     item.click();
-    await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
-    await until(() => document.querySelector('.main-content')?.textContent.includes(text));
-    await pause(600);
+    await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label), 'the ' + label + ' tab');
+    await until(() => document.querySelector('.main-content')?.textContent.includes(text), text + ' on the ' + label + ' page');
+    await painted();
   };
   try {
     if (document.readyState !== 'complete') {
       await new Promise((resolve) => addEventListener('load', resolve, { once: true }));
     }
-    await until(() => document.querySelector('.sidebar-nav .nav-item'));
+    await until(() => document.querySelector('.sidebar-nav .nav-item'), 'the sidebar');
+    documents = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
     await open('Settings', '📜');
+    // Each look scrolls its text into view; the last, once scrolled and painted, is the one reported.
+    ['🔄', '📖', '📜'].map(place);
+    await painted();
     report({ page: 'settings', places: ['🔄', '📖', '📜'].map(place) });
-    await pause(2500);
+    await goOn('settings');
     await open('Manage Folders', '🎨');
-    // The first look scrolls the text into view; the second, once scrolled, is the one reported.
     place('🎨');
-    await pause(300);
+    await painted();
     report({ page: 'folders', places: [place('🎨')] });
-    await pause(2500);
+    await goOn('folders');
     await open('Import Data', 'Import');
-    await until(() => document.querySelector('[data-zone="spreadsheet"]'));
+    await until(() => document.querySelector('[data-zone="spreadsheet"]'), 'the spreadsheet zone');
     const names = ['प्रिया शर्मा', 'अर्जुन वर्मा'];
     const csv = '\ufeffName,Class\n' + names.map((n) => n + ',5').join('\n') + '\n';
     const transfer = new DataTransfer();
@@ -83,9 +99,9 @@ constexpr const char* kProbe = R"JS(
     for (const kind of ['dragenter', 'dragover', 'drop']) {
       zone.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true, cancelable: true }));
     }
-    await until(() => document.body.textContent.includes(names[1]));
+    await until(() => document.body.textContent.includes(names[1]), 'the imported names');
     place(names[0]);
-    await pause(300);
+    await painted();
     report({ page: 'import', places: names.map(place) });
   } catch (error) {
     report({ page: 'error', error: String(error) });
@@ -239,9 +255,10 @@ TEST_F(Fonts, EmojiAndDevanagariNamesAreDrawnInTheWindow) {
             << text << " on the " << page << " page is not drawn in colour";
       }
     }
+    std::ofstream(home_ / ("home/Documents/go-" + page)) << "go";
   }
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

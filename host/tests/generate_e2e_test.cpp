@@ -17,7 +17,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(90);
+constexpr auto kPatience = kLongestWait;
 
 // Runs at every page load. The first load stores the records, a photo and a design as the
 // project state and reloads; the second generates through the generator page and reports.
@@ -25,7 +25,7 @@ constexpr const char* kProbe = R"JS(
 (async () => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (test, what, ms = 30000) => {
+  const until = async (test, what, ms = 600000) => {
     const started = Date.now();
     for (;;) {
       const found = test();
@@ -70,7 +70,7 @@ constexpr const char* kProbe = R"JS(
     button('Both Sides').click();
     await sleep(300);
     button('Generate 3 Cards').click();
-    const panel = await until(() => document.querySelector('[data-generation-result]'), 'the result panel', 60000);
+    const panel = await until(() => document.querySelector('[data-generation-result]'), 'the result panel');
     out.heading = panel.querySelector('h3').textContent;
     out.log = document.querySelector('[data-generation-log]').innerText;
     button('Open Folder').click();
@@ -192,7 +192,7 @@ TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
     EXPECT_EQ(opened, folder.string() + "/") << "\"📂 Open Folder\" hands the output folder to the file opener";
     EXPECT_EQ(report["printShown"], true);
     display.close(*window);
-    program.wait_exit(Clock::now() + std::chrono::seconds(10));
+    program.wait_exit(Clock::now() + kPatience);
   }
   fs::remove_all(home);
 }

@@ -14,7 +14,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = kLongestWait;
 
 // Runs in the page at every load. The first load probes and reports; after the page's
 // process was killed, the page comes back, and its probe reports that a call is answered.
@@ -155,7 +155,7 @@ TEST(HardeningEndToEnd, NestedCallsFramesAndAKilledPage) {
     EXPECT_EQ(boxes.size(), 1u);
     save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / "hardening-after-kill.png");
     display.close(*window);
-    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+    EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
   }
   fs::remove_all(home);
 }

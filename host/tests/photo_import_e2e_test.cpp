@@ -12,7 +12,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = kLongestWait;
 
 constexpr const char* kProbe = R"JS(
 (async () => {
@@ -133,7 +133,7 @@ TEST(PhotoImportEndToEnd, ATurnedPhotoIsCroppedAsTheWebViewShowsIt) {
     // A handle is spent by its crop.
     EXPECT_EQ(out["spent"], (json{{"err", "the photo is no longer held (unknown or expired handle)"}}));
     display.close(*window);
-    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+    EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
   }
   fs::remove_all(home);
 }

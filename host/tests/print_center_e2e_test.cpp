@@ -13,7 +13,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(40);
+constexpr auto kPatience = kLongestWait;
 
 // Drives the page as the user would: "Manage Folders", "🖨️ Print Cards" on the dataset, then,
 // once the test has looked at the cards, "Browse Folder". Each step reports one JSON line.
@@ -21,7 +21,7 @@ constexpr const char* kProbe = R"JS(
 (async () => {
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (test, ms = 30000) => {
+  const until = async (test, ms = 600000) => {
     for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
       const value = test();
       if (value) return value;
@@ -151,7 +151,7 @@ TEST_F(PrintCenterEndToEnd, HandedOverFolderShowsItsCardsAndBrowseOpensTheFolder
   for (Window dialog : dialogs) display.close(dialog);
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

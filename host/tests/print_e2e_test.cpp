@@ -19,7 +19,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kPatience = kLongestWait;
 
 // The page-side half: mounts the fixture with plain test cards, reports a heartbeat every
 // 100 ms (so the test sees whether the page's script runs while a print dialog is open), the
@@ -151,7 +151,7 @@ class Printing : public ::testing::Test {
     }
     EXPECT_TRUE(event) << "the print into the file did not end";
     display.close(*window);
-    EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+    EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
     if (!event || !fs::exists(pdf)) return {};
     fs::create_directories(PLIX_ARTIFACTS);
     fs::copy_file(pdf, fs::path(PLIX_ARTIFACTS) / artifact, fs::copy_options::overwrite_existing);
@@ -234,7 +234,7 @@ TEST_F(Printing, BothSidesOpensTheDialogThenThePromptThenTheBackDialog) {
   EXPECT_EQ((*done)["promptAfterBack"], false);
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 // A rastered page (pdftoppm's binary PPM): width, height and RGB bytes.
@@ -357,7 +357,7 @@ TEST_F(Printing, APrintToAFileHoldsTheSheetsPages) {
   for (const auto& page : {"-1.ppm", "-2.ppm"}) eleventh += colour_on(ppm + page, 255, 0, 128);
   EXPECT_GT(eleventh, 50) << "the eleventh card is not printed";
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 

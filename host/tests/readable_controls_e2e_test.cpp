@@ -16,7 +16,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = kLongestWait;
 
 // Reports each control's box (window pixels) and text colour, then waits for the test's
 // screenshot (a file the test writes) before going on.
@@ -26,7 +26,7 @@ constexpr const char* kProbe = R"JS(
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
   const until = async (test) => {
-    for (let i = 0; i < 1000; i++) {
+    for (const end = Date.now() + 600000; Date.now() < end;) {
       const value = await test();
       if (value) return value;
       await sleep(50);
@@ -42,11 +42,11 @@ constexpr const char* kProbe = R"JS(
     item.click();
     await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
   };
-  const show = async (control, row, name, docs) => {
+  const show = async (control, row, name, docs, textOf = row) => {
     control.scrollIntoView({ block: 'center' });
     await frame();
     await sleep(300);
-    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(row).color) });
+    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(textOf).color) });
     await until(() => exists(docs + '/shot-' + name));
   };
   try {
@@ -57,7 +57,18 @@ constexpr const char* kProbe = R"JS(
     document.querySelector('[title="Text Tool"]').click();
     const fonts = await until(() => document.querySelector('.properties-panel .font-family-list'));
     await until(() => fonts.selectedIndex >= 0);
-    await show(fonts, fonts.options[fonts.selectedIndex], 'fonts', docs);
+    // WebKit lays out no box for a list box's option: its row is found from the list's own box.
+    const chosenRow = {
+      getBoundingClientRect() {
+        const own = fonts.options[fonts.selectedIndex].getBoundingClientRect();
+        if (own.width > 0 && own.height > 0) return own;
+        const list = fonts.getBoundingClientRect();
+        const rowHeight = fonts.scrollHeight / fonts.options.length;
+        const y = list.y + fonts.clientTop + fonts.selectedIndex * rowHeight - fonts.scrollTop;
+        return { x: list.x + fonts.clientLeft, y, width: fonts.clientWidth, height: rowHeight };
+      },
+    };
+    await show(fonts, chosenRow, 'fonts', docs, fonts.options[fonts.selectedIndex]);
 
     // A saved template to choose in the generator.
     document.querySelector('[title="Save Template JSON"]').click();
@@ -173,7 +184,7 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "chooser"}));
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 using namespace plix_e2e;
 using nlohmann::json;
 
-constexpr auto kPatience = std::chrono::seconds(90);
+constexpr auto kPatience = kLongestWait;
 
 constexpr const char* kProbe = R"JS(
 (async () => {

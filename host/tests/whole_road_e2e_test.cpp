@@ -263,7 +263,7 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
                         << read_file(kHere / "whole_road_page.js");
   const fs::path pdf = home_ / "work/printed.pdf";
   Program program(home_, script, {"PLIX_PRINT_TO_FILE=" + pdf.string()});
-  auto until = Clock::now() + std::chrono::minutes(4);
+  auto until = Clock::now() + 2 * kLongestWait;
   VirtualDisplay display;
   ASSERT_NE(display.x, nullptr);
   auto window = display.find("PLIX CARDWRIGHT", until);
@@ -545,7 +545,7 @@ TEST_F(WholeRoad, DesignImportGeneratePrintFromEmptyFolders) {
   }
 
   display.close(*window);
-  EXPECT_EQ(program.wait_exit(Clock::now() + std::chrono::seconds(10)), 0);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kLongestWait), 0);
   std::printf("message boxes closed along the road: %d\n", boxes_closed);
 }
 

@@ -18,17 +18,21 @@
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const host = window.__PLIX_HOST__;
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const until = async (test, what, ms = 120000) => {
+  // Waits for `test` to give a value; `what` names what it waits for (a function: read when the
+  // wait fails, so that it tells what was seen by then).
+  const until = async (test, what, ms = 600000) => {
     const started = Date.now();
     for (;;) {
       const found = await test();
       if (found) return found;
-      if (Date.now() - started > ms) throw new Error(`waited in vain for ${what}`);
+      if (Date.now() - started > ms) throw new Error(`waited ${ms / 1000} s in vain for ${typeof what === 'function' ? what() : what}`);
       await sleep(50);
     }
   };
   const buttons = () => [...document.querySelectorAll('button')];
   const button = (text) => buttons().find((b) => b.textContent.trim().includes(text));
+  // A choice button drawn as chosen (the generator's blue border).
+  const chosen = (choice) => /#3b82f6|rgb\(59, 130, 246\)/i.test(choice?.style.border ?? '');
   // The whole generation log, one line per log line: the log panel draws only the lines in
   // view, so the view is scrolled from top to bottom and each line in view read once drawn.
   const readGenerationLog = async () => {
@@ -40,7 +44,7 @@
       view.scrollTop = top;
       const first = Math.min(total - 1, Math.floor(view.scrollTop / lineHeight));
       const last = Math.min(total - 1, Math.floor((view.scrollTop + view.clientHeight - 1) / lineHeight));
-      await until(() => view.querySelector(`[data-log-line="${first}"]`) && view.querySelector(`[data-log-line="${last}"]`), 'the log lines in view', 5000);
+      await until(() => view.querySelector(`[data-log-line="${first}"]`) && view.querySelector(`[data-log-line="${last}"]`), 'the log lines in view');
       for (const line of view.querySelectorAll('[data-log-line]')) lines[Number(line.getAttribute('data-log-line'))] = line.textContent;
       if (view.scrollTop + view.clientHeight >= view.scrollHeight) break;
     }
@@ -85,8 +89,6 @@
     await until(() => document.querySelector('.sidebar-nav .nav-item'), 'the application');
     const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
     inbox = `${docs}/${road.inbox}`;
-    // Wrapped after the root's own wrapper, so that both see every message.
-    await sleep(300);
     watchAlerts();
 
     // The user's photos on disk: faces cut out of the photo set, one portrait each.
@@ -142,18 +144,19 @@
     button('AI Photo Import').click();
     await until(() => document.querySelector('[data-zone="photos"]'), 'the photo zone');
     drop('photos', photos);
-    await until(() => document.querySelectorAll('.import-photo-card').length > 0
-      && !document.querySelector('.import-processing'), 'the photos', 1800000);
+    // The batch is done when the progress is gone and the gallery's head counts its photos.
+    const galleryCount = await until(() => {
+      const count = document.querySelector('.import-gallery-section .import-count');
+      return !document.querySelector('.import-processing') && count && Number(count.textContent);
+    }, 'the photo batch to end', 1800000);
     // The gallery draws only the rows near the window: its cards are read as a user scrolling
-    // through it to its end sees them, then the page goes back to its top.
+    // through it to its end sees them, until every photo its head counts was seen; then the
+    // page goes back to its top.
     const cards = new Map();
-    for (let fresh = true; fresh;) {
-      await sleep(150);
-      fresh = false;
+    const readShown = () => {
       const shown = [...document.querySelectorAll('.import-photo-card')];
       for (const card of shown) {
         if (cards.has(card.dataset.photoName)) continue;
-        fresh = true;
         cards.set(card.dataset.photoName, {
           name: card.dataset.photoName,
           status: card.querySelector('.import-status-chip').textContent.trim(),
@@ -161,9 +164,10 @@
         });
       }
       shown.at(-1)?.scrollIntoView({ block: 'start' });
-    }
+      return cards.size >= galleryCount;
+    };
+    await until(readShown, () => `all ${galleryCount} photos of the gallery; seen: ${[...cards.keys()].join(', ')}`, 300000);
     document.querySelector('[data-zone="photos"]').scrollIntoView({ block: 'start' });
-    await sleep(150);
     const gallery = [...cards.values()];
     const importMs = performance.now() - started.import;
     report({ stage: 'imported', recordCount, gallery, alerts, importMs });
@@ -178,12 +182,13 @@
     Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(chooser, option.value);
     chooser.dispatchEvent(new Event('change', { bubbles: true }));
     // The silent mapping runs once the template's fields are listed.
-    await until(() => document.body.innerText.includes('✓ Mapped:'), 'the columns mapped by themselves');
-    await sleep(800);
+    // It has run when the mapped fields show and the column it left over is offered.
+    await until(() => document.body.innerText.includes('✓ Mapped:') && document.querySelector('.extra-column-chip'),
+      'the columns mapped by themselves and the extra columns offered');
     const extraColumns = [...document.querySelectorAll('.extra-column-chip')].map((chip) => chip.textContent.trim());
     const mapped = [...document.body.innerText.matchAll(/✓ Mapped: (.+)/g)].map((m) => m[1].trim());
     button('Both Sides').click();
-    await sleep(300);
+    await until(() => chosen(button('Both Sides')), 'the choice of both sides');
     started.generate = performance.now();
     // The longest time between two painted frames while the run goes: how long a click may wait.
     const frames = { last: performance.now(), longest: 0, running: true };
@@ -334,7 +339,7 @@
     await goOn('front-printed');
     button('Continue: Print Back Side').click();
     await until(() => finished() >= 2, 'the back print', 300000);
-    await sleep(300);
+    await until(() => !document.querySelector('[role="dialog"]'), 'the back-side question to close');
     report({ stage: 'back-printed', promptOpen: !!document.querySelector('[role="dialog"]'), alerts });
   } catch (error) {
     report({ stage: 'error', error: String(error?.stack ?? error), alerts });

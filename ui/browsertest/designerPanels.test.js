@@ -151,7 +151,7 @@ test('recolouring a picture: every pixel that shows takes the colour, transparen
   await expect.poll(async () => {
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('plix_default_saved_design')));
     return stored?.front?.elements?.[0]?.color;
-  }, { timeout: 5000 }).toBe('linear-gradient(135deg, #f43f5e, #fb923c)');
+  }, { timeout: 600000 }).toBe('linear-gradient(135deg, #f43f5e, #fb923c)');
   await expect.poll(shown).not.toBe(tintedOnce);
   expectTinted(await pixelsOf(page, await shown()), [0xf4, 0x3f, 0x5e]);
   await page.locator('.card-studio-canvas').screenshot({ path: artifactPath('designer-recoloured-picture.png') });

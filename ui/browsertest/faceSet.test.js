@@ -21,7 +21,7 @@ beforeAll(async () => {
   page = await browser.context.newPage();
   await page.goto(`${server.url}/index.html`);
   await page.waitForFunction(() => window.importFixture);
-}, 120000);
+});
 
 afterAll(async () => {
   await browser?.close();
@@ -65,9 +65,9 @@ test.each(withFaces.map((p) => [path.basename(p.file), p.kind, p]))('%s (%s): a 
       && centreX > 300 && centreX < 900 && box.bottom - box.top >= 0.15 * 1600;
   });
   expect(framed.length).toBeGreaterThanOrEqual(1);
-}, 30000);
+});
 
 test.each(withoutFaces.map((p) => [path.basename(p.file), p.kind, p]))('%s (%s): centred, no face claimed', async (_, __, photo) => {
   const { face } = await frame(photo.file);
   expect(face).toBeNull();
-}, 30000);
+});

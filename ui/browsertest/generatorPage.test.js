@@ -28,7 +28,7 @@ beforeAll(async () => {
   await page.setViewportSize({ width: 1400, height: 1000 });
   await page.goto(`${server.url}/index.html`);
   await page.waitForSelector('[data-preview-card]');
-}, 120000);
+});
 
 afterAll(async () => {
   await browser?.close();
@@ -85,7 +85,7 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
   await page.getByRole('button', { name: 'Both Sides' }).click();
   const started = Date.now();
   await page.getByRole('button', { name: 'Generate 50 Cards' }).click();
-  await page.waitForSelector('[data-generation-result]', { timeout: 120000 });
+  await page.waitForSelector('[data-generation-result]', { timeout: 600000 });
   const seconds = (Date.now() - started) / 1000;
   await page.screenshot({ path: artifactPath('generator-page.png'), fullPage: true });
 
@@ -143,7 +143,7 @@ test('50 records front and back give 100 cards of 700 by 1000 with name, photo, 
 
   fs.writeFileSync(artifactPath('generator-page-timing.txt'), `50 records, both sides: ${seconds.toFixed(1)} s\n`);
   expect(pageErrors).toEqual([]);
-}, 180000);
+});
 
 test('a card built for the desktop host as plain pixels is, pixel for pixel, the card the page encodes itself', async () => {
   const compared = await page.evaluate(async () => {
@@ -182,7 +182,7 @@ test('a card built for the desktop host as plain pixels is, pixel for pixel, the
   // The front's top is the amber of its gradient, the back's white, both opaque.
   expect(compared[0].top[0]).toBeGreaterThan(200);
   expect(compared[1].top).toEqual([255, 255, 255, 255]);
-}, 60000);
+});
 
 // A framed photo (rounded corners, an outline, a zoom and a shift) is drawn at the card's own
 // scale as the card is built: the same picture as the preview's fitting (six times the frame,

@@ -56,7 +56,12 @@ export async function launchBrowser() {
       '--disable-component-update',
       '--disable-sync',
     ],
+    // Launching Chromium on a machine busy with other work takes far longer than its 30 s default.
+    timeout: 600000,
   });
+  // Every wait for a page's element or state: one generous deadline, past which it fails with
+  // what it waited for.
+  context.setDefaultTimeout(600000);
   return {
     context,
     close: async () => {

@@ -27,7 +27,7 @@ beforeAll(async () => {
   page.on('pageerror', (e) => pageErrors.push(e.message));
   await page.goto(`${server.url}/index.html`);
   await page.waitForSelector('[data-zone="spreadsheet"]');
-}, 120000);
+});
 
 afterAll(async () => {
   await browser?.close();
@@ -105,7 +105,7 @@ test('a spreadsheet and two photos dropped on the import page', async () => {
     { name: 'Grace Hopper.JPG', type: 'image/jpeg', base64: fs.readFileSync(PORTRAIT).toString('base64') },
     { name: 'Landscape.jpg', type: 'image/jpeg', base64: landscape },
   ]);
-  await page.waitForFunction(() => window.importFixture.photos?.length === 2, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.importFixture.photos?.length === 2, null, { timeout: 600000 });
   await page.waitForSelector('.import-processing', { state: 'detached' });
 
   // Saved photos are held by their path and a thumbnail; the original stays the dropped file.
@@ -252,7 +252,7 @@ test('a gallery of a hundred photos and more keeps only the rows near the window
   }, count);
   const before = await page.evaluate(() => window.importFixture.photos?.length ?? 0);
   await dropFiles('photos', photos);
-  await page.waitForFunction((total) => window.importFixture.photos?.length === total, before + count, { timeout: 60000 });
+  await page.waitForFunction((total) => window.importFixture.photos?.length === total, before + count, { timeout: 600000 });
 
   const inPage = () => page.evaluate(() => [...document.querySelectorAll('.import-photo-card')].map((card) => card.dataset.photoName));
   // Scrolled down until every card has been drawn once (a page more each time the end comes
@@ -286,4 +286,4 @@ test('a gallery of a hundred photos and more keeps only the rows near the window
   await expect(first.textContent()).resolves.toContain('FILENAME');
   await expect(first.locator('.import-status-chip').count()).resolves.toBe(1);
   expect(pageErrors).toEqual([]);
-}, 120000);
+});

@@ -36,7 +36,7 @@ beforeAll(async () => {
     }
     window.printCenterFixture.mount({ initialFolder: folder });
   }, { fronts: FRONTS, backs: BACKS });
-}, 120000);
+});
 
 afterAll(async () => {
   await browser?.close();
@@ -116,7 +116,7 @@ test('both sides: the front document and, after the prompt, the back document ho
   await page.click('button.action-btn-print:has-text("🔄 Both Sides")');
   await page.waitForSelector('text=Front Side Printed Successfully!');
   await page.click('button:has-text("Continue: Print Back Side")');
-  await page.waitForFunction(() => window.printDocuments.length === 2, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.printDocuments.length === 2, null, { timeout: 600000 });
   const documents = await page.evaluate(() => window.printDocuments);
   expect(documents.map((d) => d.title)).toEqual(['PLIX_ID_PRINT_FRONT_a4-grid', 'PLIX_ID_PRINT_BACK_a4-grid']);
 

@@ -1,6 +1,6 @@
 // The CSS of a text element's block, shared by the designer canvas and the print renderer.
 import { textStyle } from './cardElement.js';
-import { isGradient } from './colors.js';
+import { isGradient, parseGradient } from './colors.js';
 import { withScriptFallback } from './fontStack.js';
 
 /** The block style of a text element: font, wrapping, colour (a gradient fills the letters), outline and shadow. */
@@ -23,12 +23,25 @@ export function textBlockStyle(el) {
   };
   if (t.fontSize !== null) style.fontSize = `${t.fontSize}px`;
   if (isGradient(t.color)) {
-    // The gradient is drawn only inside the glyphs, whose own fill is transparent.
+    // The gradient is drawn only inside the glyphs, whose own fill is transparent. Drawn so, the
+    // text would show differently on the canvas and in a captured card, so:
+    // - the block grows with its lines: the gradient covers lines that run past the box too;
+    // - the underline is drawn in the gradient's first colour (a capture leaves it out of the
+    //   glyphs the gradient fills);
+    // - the shadow is cast by the drawn letters, beneath them (a text shadow would be painted
+    //   over the gradient and darken the letters).
+    style.height = 'auto';
+    style.minHeight = '100%';
     style.backgroundImage = t.color;
     style.backgroundClip = 'text';
     style.WebkitBackgroundClip = 'text';
     style.color = 'transparent';
     style.WebkitTextFillColor = 'transparent';
+    if (t.textDecoration !== 'none') style.textDecorationColor = parseGradient(t.color).color1;
+    if (t.shadow.enabled) {
+      style.textShadow = 'none';
+      style.filter = `drop-shadow(${t.shadow.x}px ${t.shadow.y}px ${t.shadow.blur / 2}px ${t.shadow.color})`;
+    }
   } else {
     style.color = t.color;
   }

@@ -2,9 +2,10 @@
 import { configure } from '@testing-library/dom';
 import { afterEach } from 'vitest';
 
-// findBy… and waitFor wait longer than their one-second default: on a busy two-core machine a
-// page's first fake-platform round trip can take that long.
-configure({ asyncUtilTimeout: 5000 });
+// findBy… and waitFor wait for what they need far longer than their one-second default: on a
+// machine busy with other work a page's first fake-platform round trip takes many seconds. Past
+// this they fail and show the page as it was.
+configure({ asyncUtilTimeout: 120000 });
 
 afterEach(() => {
   localStorage.clear();

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "path_text.hpp"
+
 namespace plix::acl {
 namespace {
 
@@ -47,11 +49,13 @@ std::vector<std::string> components(const fs::path& resolved) {
 
 }  // namespace
 
-Result<fs::path> resolve_real_path(std::string_view path, LastLink last) {
+Result<fs::path> resolve_real_path(std::string_view path_text, LastLink last) {
   using R = Result<fs::path>;
+  // The page's text of the path, turned back into the path's bytes (see path_text.hpp).
+  const std::string path = path_from_text(path_text);
   if (path.empty()) return R::failure("empty path");
-  if (path.find('\0') != std::string_view::npos) return R::failure("path contains NUL");
-  fs::path given{std::string(path)};
+  if (path.find('\0') != std::string::npos) return R::failure("path contains NUL");
+  fs::path given{path};
   if (!given.is_absolute()) return R::failure("path is not absolute");
 
   std::deque<std::string> queue;

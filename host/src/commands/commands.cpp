@@ -1,5 +1,6 @@
 #include "commands/commands.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -81,10 +82,15 @@ Result<std::string> unpack_installer(const Context& ctx, const std::string& work
   return R::failure(std::string(kNoInstallerInZip));
 }
 
-// A file that may not run goes, with its signature.
+bool inside_folder(const std::string& path, const std::string& folder);
+
+// A file that may not run goes, with its signature: only inside the installer work folder,
+// never through a link there (a refused path may lead through one to the user's files).
 void remove_with_signature(const std::string& file) {
-  platform::remove_file(file);
-  platform::remove_file(file + std::string(platform::kSignatureSuffix));
+  const std::string work = installer_work_dir();
+  if (!inside_folder(file, work)) return;
+  platform::remove_file_beneath(work, file);
+  platform::remove_file_beneath(work, file + std::string(platform::kSignatureSuffix));
 }
 
 // The address of a download's detached signature: the file's address with ".sig" added to
@@ -158,18 +164,54 @@ InstallerSources& sources_of_host() {
 void set_installer_sources(InstallerSources sources) { sources_of_host() = std::move(sources); }
 const InstallerSources& installer_sources() { return sources_of_host(); }
 
-std::string host_of(std::string_view url) {
-  auto scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos) return {};
-  std::string_view rest = url.substr(scheme_end + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#\\"));
-  if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  if (!rest.starts_with('[')) rest = rest.substr(0, rest.find(':'));
-  std::string host;
-  for (char c : rest) host.push_back(ascii_lower(c));
-  while (host.ends_with('.')) host.pop_back();
-  return host;
+std::optional<std::string> download_host(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (!starts_with_ignoring_case(url, kScheme)) return std::nullopt;
+  // Spaces, control characters, bytes beyond ASCII and backslashes are read differently by
+  // different address parsers (a backslash ends the host for some, not for curl).
+  for (char c : url) {
+    if (c <= ' ' || c >= 0x7f || c == '\\') return std::nullopt;
+  }
+  std::string_view authority = url.substr(kScheme.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  // User info ("host@elsewhere") and escapes in the host name the server the address goes to
+  // only for whoever reads them the same way.
+  if (authority.find_first_of("@%") != std::string_view::npos) return std::nullopt;
+  std::string_view host = authority;
+  std::string_view port;
+  if (authority.starts_with('[')) {
+    auto close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = authority.substr(0, close + 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty() && !after.starts_with(':')) return std::nullopt;
+    port = after.empty() ? after : after.substr(1);
+    for (char c : host.substr(1, host.size() - 2)) {
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return std::nullopt;
+    }
+  } else {
+    auto colon = authority.find(':');
+    if (colon != std::string_view::npos) {
+      host = authority.substr(0, colon);
+      port = authority.substr(colon + 1);
+      if (port.empty()) return std::nullopt;
+    }
+    for (char c : host) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return std::nullopt;
+    }
+  }
+  if (port.size() > 5) return std::nullopt;
+  for (char c : port) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  std::string out;
+  for (char c : host) out.push_back(ascii_lower(c));
+  while (out.ends_with('.')) out.pop_back();
+  if (out.empty() || out == "[]") return std::nullopt;
+  return out;
 }
+
+std::string host_of(std::string_view url) { return download_host(url).value_or(std::string()); }
 
 bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
@@ -263,6 +305,9 @@ Result<void> download_and_run_installer(const Context& ctx, const std::string& u
   // Only an https address is fetched: the file is started as a program.
   if (!starts_with_ignoring_case(url, "https://") || platform::contains_nul(url))
     return fail(kDownloadFailed);
+  // The address is read once, here, and handed to the download program exactly as it was
+  // read: one that another reader could take for a different server is refused.
+  if (!download_host(url)) return Result<void>::failure(std::string(kUnclearAddressPrefix) + url);
   if (!from_update_server(ctx, url))
     return Result<void>::failure(std::string(kNotUpdateServerPrefix) + host_of(url));
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,11 @@ struct Context {
 // The host's own installer sources, set once at start-up from the self-update settings.
 void set_installer_sources(InstallerSources sources);
 const InstallerSources& installer_sources();
-// "https://Host:443/x" -> "host"; empty when the address names none.
+// The host of an https address that every address reader reads alike: "https://Host:443/x"
+// -> "host". No value for any other address, nor for one holding user info ("a@b"), escapes
+// in its host, a backslash, a space, a control character or a byte beyond ASCII.
+std::optional<std::string> download_host(std::string_view url);
+// download_host's host, or empty.
 std::string host_of(std::string_view url);
 
 // Fixed answers of the installer command.
@@ -46,6 +51,9 @@ inline constexpr std::string_view kNoInstallerInZip =
 inline constexpr std::string_view kLaunchFailedPrefix = "Failed to launch installer: ";
 // The refusal of a download from a host that is none of the update servers.
 inline constexpr std::string_view kNotUpdateServerPrefix = "download refused: not an update server: ";
+// The refusal of a download address that address readers could read apart.
+inline constexpr std::string_view kUnclearAddressPrefix =
+    "download refused: the address can be read as more than one server: ";
 // The refusal of an installer outside the installer work folder.
 inline constexpr std::string_view kOutsideWorkFolderPrefix =
     "the installer is outside the installer work folder: ";

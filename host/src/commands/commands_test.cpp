@@ -303,6 +303,24 @@ TEST_F(InstallDownloaded, UntrustedInstallerIsRemoved) {
   EXPECT_FALSE(std::filesystem::exists(setup + ".sig"));
 }
 
+// An installer refused on its signature is removed through the work folder's own entries only:
+// a folder in the work folder that links elsewhere leads the removal nowhere.
+TEST_F(InstallDownloaded, ARefusedInstallerIsNeverRemovedThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folder links are made by the POSIX tests";
+#endif
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(folder / "elsewhere");
+  write_all(folder / "elsewhere/report.exe", "MZ user's file");
+  write_all(folder / "elsewhere/report.exe.sig", "x");
+  std::filesystem::create_directory_symlink(folder / "elsewhere", platform::join_path(work, "linked"));
+  processes.signature_answer = Result<void>::failure("the installer's signature is not trusted: x");
+  ASSERT_FALSE(install_downloaded_exe(ctx, platform::join_path(work, "linked/report.exe")));
+  EXPECT_TRUE(processes.started.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere/report.exe"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere/report.exe.sig"));
+}
+
 // With the system's own processes: a missing installer is the system's file-not-found.
 TEST_F(InstallDownloaded, MissingFile) {
   std::filesystem::create_directories(work);

@@ -44,8 +44,8 @@ TEST(InstallerWorkDir, FirstUsableVariableThenTheFixedFolder) {
     std::optional<std::string> first, second;
     std::string expected;
   };
-  const std::string fallback = Programs::work_dir_fallback();
 #ifdef _WIN32
+  const std::string fallback = Programs::work_dir_fallback();
   ASSERT_EQ(names, (std::vector<std::string>{"LOCALAPPDATA", "TEMP"}));
   EXPECT_EQ(fallback, "C:\\Windows\\Temp");
   const Case cases[] = {
@@ -55,17 +55,22 @@ TEST(InstallerWorkDir, FirstUsableVariableThenTheFixedFolder) {
       {std::nullopt, std::nullopt, platform::join_path(fallback, "Temp")},
   };
 #else
-  // $TMPDIR and /tmp may be shared with other users: past the user's cache folder the work
-  // folder is the application's own temporary folder.
-  names.push_back("TMPDIR");
-  ASSERT_EQ(names, (std::vector<std::string>{"XDG_CACHE_HOME", "TMPDIR"}));
-  ASSERT_TRUE(platform::app_temp_folder());
-  EXPECT_EQ(fallback, platform::app_temp_folder().value());
-  EXPECT_NE(fallback, "/tmp");
+  // Past XDG_CACHE_HOME the work folder is the user's cache folder: never a temporary folder,
+  // which may be shared with other users, nor the application's own, whose files the page may
+  // write.
+  names.push_back("HOME");
+  ASSERT_EQ(names, (std::vector<std::string>{"XDG_CACHE_HOME", "HOME"}));
+  {
+    test::ScopedVariable home("HOME", "/home/ann");
+    EXPECT_EQ(Programs::work_dir_fallback(), "/home/ann/.cache");
+  }
   const Case cases[] = {
-      {"/home/ann/.cache", "/var/tmp/x", platform::join_path("/home/ann/.cache", "Temp")},
-      {std::nullopt, "/var/tmp/x", platform::join_path(fallback, "Temp")},
-      {"", std::nullopt, platform::join_path(fallback, "Temp")},
+      {"/home/ann/.cache", "/home/bob", platform::join_path("/home/ann/.cache", "Temp")},
+      {std::nullopt, "/home/ann", platform::join_path("/home/ann/.cache", "Temp")},
+      {"", "/home/ann", platform::join_path("/home/ann/.cache", "Temp")},
+      // No folder of the user's own: nothing is downloaded.
+      {std::nullopt, std::nullopt, ""},
+      {std::nullopt, "relative", ""},
   };
 #endif
   for (const auto& c : cases) {
@@ -159,8 +164,6 @@ TEST_F(Installer, OnlyTheUpdateServersAreAsked) {
   const std::pair<std::string, std::string> refused[] = {
       {"https://evil.example/setup.exe", "evil.example"},
       {"https://updates.example.com.evil.example/setup.exe", "updates.example.com.evil.example"},
-      {"https://updates.example.com@evil.example/setup.exe", "evil.example"},
-      {"https://evil.example\\@updates.example.com/setup.exe", "evil.example"},
   };
   for (const auto& [address, host] : refused) {
     url = address;
@@ -172,6 +175,46 @@ TEST_F(Installer, OnlyTheUpdateServersAreAsked) {
   EXPECT_TRUE(processes.ran.empty());
   EXPECT_FALSE(fs::exists(work));
   EXPECT_EQ(host_of("HTTPS://Updates.Example.COM:8443/x?y"), "updates.example.com");
+  // Addresses another reader could take for another server: refused before anything is fetched.
+  for (const std::string address : {"https://updates.example.com@evil.example/setup.exe",
+                                    "https://updates.example.com\\@evil.invalid/x.exe"}) {
+    url = address;
+    EXPECT_EQ(answer(), std::string(kUnclearAddressPrefix) + address);
+  }
+  EXPECT_TRUE(processes.ran.empty());
+}
+
+TEST(DownloadAddress, EveryReaderReadsTheSameHostOrNoneIsRead) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"https://updates.example.com/setup.exe", "updates.example.com"},
+      {"HTTPS://Updates.Example.COM:8443/x?y#z", "updates.example.com"},
+      {"https://updates.example.com./x", "updates.example.com"},
+      {"https://updates.example.com", "updates.example.com"},
+      {"https://updates.example.com?x=1", "updates.example.com"},
+      {"https://[2001:db8::1]:443/x", "[2001:db8::1]"},
+      {"https://updates.example.com\\@evil.invalid/x.exe", std::nullopt},
+      {"https://evil.invalid\\updates.example.com/x", std::nullopt},
+      {"https://updates.example.com@evil.invalid/x", std::nullopt},
+      {"https://user:pass@updates.example.com/x", std::nullopt},
+      {"https://updates.example.com%2eevil.invalid/x", std::nullopt},
+      {"https://updates.example.com /x", std::nullopt},
+      {"https://updates.example.com\t/x", std::nullopt},
+      {"https://updates.example.com\x7f/x", std::nullopt},
+      {"https://upd\xc3\xa4tes.example.com/x", std::nullopt},
+      {std::string("https://updates.example.com\0.evil.invalid/x", 43), std::nullopt},
+      {"https://updates.example.com:/x", std::nullopt},
+      {"https://updates.example.com:44a/x", std::nullopt},
+      {"https://updates.example.com:123456/x", std::nullopt},
+      {"https://[2001:db8::1/x", std::nullopt},
+      {"https://[2001:db8::1]x/x", std::nullopt},
+      {"https:///x", std::nullopt},
+      {"https://./x", std::nullopt},
+      {"http://updates.example.com/x", std::nullopt},
+      {"updates.example.com/x", std::nullopt},
+  };
+  for (const auto& [address, host] : cases) {
+    EXPECT_EQ(download_host(address), host) << address;
+  }
 }
 
 TEST_F(Installer, ExecutableIsRenamedStartedAndTheHostEnds) {

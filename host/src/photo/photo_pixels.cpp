@@ -161,17 +161,16 @@ int exif_orientation(std::string_view jpeg) {
 
 Result<PhotoHeader> read_header(std::string_view jpeg) {
   using Out = Result<PhotoHeader>;
-  if (jpeg.size() < 4 || byte_at(jpeg, 0) != 0xFF || byte_at(jpeg, 1) != 0xD8) {
-    return Out::failure("the photo is not a JPEG");
-  }
+  // Bounded before the codec sees it: pixels, memory, scans.
+  auto shape = check_photo_cost(jpeg);
+  if (!shape) return Out::failure(shape.error());
   auto stored = codec::stored_size(jpeg);
   if (!stored) return Out::failure(stored.error());
   int width = stored.value().width;
   int height = stored.value().height;
-  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
-    return Out::failure("the photo is too large: " + std::to_string(width) + "x" +
-                        std::to_string(height) + " pixels");
+  // The codec's own reading of the frame, which the check above must agree with.
+  if (width != shape.value().width || height != shape.value().height) {
+    return Out::failure("the photo could not be read: its frame is not where it seems");
   }
   int orientation = exif_orientation(jpeg);
   if (turned(orientation)) std::swap(width, height);

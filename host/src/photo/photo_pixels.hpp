@@ -13,14 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "photo/photo_limits.hpp"
 #include "result.hpp"
 
 namespace plix::photo {
 
-// Larger pictures are refused rather than decoded: a few hundred megabytes for one photo would
-// starve the rest of the batch.
-inline constexpr int kMaxPictureSide = 20000;
-inline constexpr std::int64_t kMaxPicturePixels = 120'000'000;
+// Larger pictures are refused rather than decoded (see photo_limits.hpp): a few hundred
+// megabytes for one photo would starve the rest of the batch.
 inline constexpr int kMaxOutputSide = 8192;
 
 // Pixels as 8-bit RGB, row after row.

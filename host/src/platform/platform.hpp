@@ -60,6 +60,9 @@ Result<void> replace_checked_file(const std::string& path, std::span<const std::
 Result<std::vector<std::uint8_t>> read_checked_file(const std::string& path, std::size_t max_bytes);
 Result<void> remove_file(const std::string& path);
 Result<void> remove_tree(const std::string& path);
+// Removes the file `path`, which lies inside `folder`, reaching it from the folder without
+// following any link on the way: a link in the folder cannot lead the removal elsewhere.
+Result<void> remove_file_beneath(const std::string& folder, const std::string& path);
 // Replaces a file of the target name.
 Result<void> rename_file(const std::string& from, const std::string& to);
 // The top level of a folder, in the order the system lists it.

@@ -217,6 +217,21 @@ Result<void> remove_file(const std::string& path) {
   return {};
 }
 
+Result<void> remove_file_beneath(const std::string& folder, const std::string& path) {
+  if (contains_nul(folder) || contains_nul(path)) return Result<void>::failure(std::string(kNulInPath));
+  const std::filesystem::path inside =
+      std::filesystem::path(path).lexically_normal().lexically_relative(std::filesystem::path(folder).lexically_normal());
+  if (inside.empty() || *inside.begin() == "..") return os_failure(EINVAL);
+  // The folder itself as the system reaches it; below it, no link is followed (unlinked::remove
+  // walks from the root and fails at a link).
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return os_failure(errno);
+  std::string target = (std::filesystem::path(real) / inside).string();
+  std::free(real);
+  if (int error = unlinked::remove(target, false)) return os_failure(error);
+  return {};
+}
+
 Result<void> remove_tree(const std::string& path) {
   if (contains_nul(path)) return Result<void>::failure(std::string(kNulInPath));
   std::error_code error;
@@ -385,9 +400,12 @@ Launch Programs::extract(const std::string& zip, const std::string& folder) {
 // $TMPDIR and /tmp may be shared with other users, who could swap the download before it
 // starts: the fallback is the application's own temporary folder.
 std::vector<std::string> Programs::work_dir_variables() { return {"XDG_CACHE_HOME"}; }
+// The user's cache folder where XDG_CACHE_HOME names none: never the application's temporary
+// folder, whose files the page may write.
 std::string Programs::work_dir_fallback() {
-  auto folder = app_temp_folder();
-  return folder ? folder.value() : std::string();
+  auto home = environment("HOME");
+  if (!home || home->empty() || home->front() != '/') return {};
+  return join_path(*home, ".cache");
 }
 
 }  // namespace plix::platform

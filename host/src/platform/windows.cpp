@@ -324,6 +324,10 @@ Result<void> remove_file(const std::string& path) {
   return {};
 }
 
+Result<void> remove_file_beneath(const std::string&, const std::string& path) {
+  return remove_file(path);
+}
+
 Result<void> remove_tree(const std::string& path) {
   if (contains_nul(path)) return nul_path();
   std::error_code error;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "path_text.hpp"
 #include "platform/unlinked_files.hpp"
 #include "plugins/args.hpp"
 #include "plugins/base64.hpp"
@@ -135,7 +136,7 @@ Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes&, const jso
     // A picked folder grants its direct entries, not what lies inside them: the listing of
     // one of its folders names nothing the page may reach.
     if (!env.fs_scope.holds_entry(path.value(), entry.name)) continue;
-    entries.push_back({{"name", entry.name},
+    entries.push_back({{"name", path_to_text(entry.name)},
                        {"isDirectory", entry.is_directory},
                        {"isFile", entry.is_file},
                        {"isSymlink", entry.is_symlink}});

@@ -7,6 +7,7 @@
 
 #include "acl/grants.hpp"
 #include "acl/testing.hpp"
+#include "path_text.hpp"
 #include "plugins/base64.hpp"
 
 namespace plix::plugins {
@@ -245,6 +246,43 @@ TEST_F(FsPluginTest, AWriteToAPathEndingInASeparatorIsRefused) {
                                    " with error: the path names a folder (it ends in a separator)");
   }
   EXPECT_FALSE(fs::exists(doc("x.png")));
+}
+
+
+TEST_F(FsPluginTest, ANameThatIsNotUtf8IsListedAsTextThatLeadsBackToIt) {
+  const std::string latin1 = "caf\xe9.png";  // as a Latin-1 system names it
+  tree_.write("home/Documents/" + latin1, "photo");
+  auto listed = fs_ops::read_dir(env_, scopes_, {{"path", doc("")}});
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  ASSERT_EQ(listed.value().size(), 1u);
+  // The answer is valid JSON text...
+  const std::string answer = listed.value().dump();
+  const std::string name = listed.value()[0]["name"];
+  EXPECT_EQ(name, path_to_text(latin1));
+  // ...and the name read from it reaches the same file.
+  auto read = fs_ops::read_file(env_, scopes_, {{"path", doc(name)}});
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), base64_encode("photo"));
+  ASSERT_TRUE(fs_ops::remove(env_, scopes_, {{"path", doc(name)}}).ok());
+  EXPECT_FALSE(fs::exists(tree_.root() / "home/Documents" / latin1));
+}
+
+TEST(PathText, EveryNameComesBackAsTheSameBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/ann/Documents/Class 10.png", "/home/ann/Documents/Class 10.png"},
+      {"Zo\xc3\xab \xf0\x9f\x98\x80.jpg", "Zo\xc3\xab \xf0\x9f\x98\x80.jpg"},  // UTF-8 stays as it is
+      {"caf\xe9", "caf\xf4\x8f\xbf\xa9"},                                     // byte E9 as U+10FFE9
+      {"\x80\xff", "\xf4\x8f\xbe\x80\xf4\x8f\xbf\xbf"},
+      {"\xc3", "\xf4\x8f\xbf\x83"},                                           // a sequence cut short
+      {"\xed\xa0\x80", "\xf4\x8f\xbf\xad\xf4\x8f\xbe\xa0\xf4\x8f\xbe\x80"},   // a surrogate
+      // A name holding a carrying code point itself: its four bytes are carried.
+      {"\xf4\x8f\xbf\xa9", "\xf4\x8f\xbf\xb4\xf4\x8f\xbe\x8f\xf4\x8f\xbe\xbf\xf4\x8f\xbe\xa9"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(path_to_text(bytes), text) << bytes;
+    EXPECT_EQ(path_from_text(path_to_text(bytes)), bytes) << bytes;
+    EXPECT_NO_THROW(json(path_to_text(bytes)).dump()) << bytes;
+  }
 }
 
 }  // namespace

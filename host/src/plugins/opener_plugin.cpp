@@ -51,8 +51,9 @@ bool runnable_name(const fs::path& path) {
 }
 
 // A file the system would run when opened: executable, a program or script by its first bytes
-// or by its name. Folders are shown; anything that is neither file nor folder is refused.
-bool would_run(const fs::path& resolved) {
+// or by its name, or of a type the system's handler runs. Folders are shown; anything that is
+// neither file nor folder is refused.
+bool would_run(const PluginEnv& env, const fs::path& resolved) {
   std::error_code ec;
   fs::file_status status = fs::symlink_status(resolved, ec);
   if (ec) return true;
@@ -68,7 +69,8 @@ bool would_run(const fs::path& resolved) {
   std::ifstream in(resolved, std::ios::binary);
   in.read(start, sizeof start);
   const std::string_view head(start, static_cast<std::size_t>(in.gcount()));
-  return head.starts_with("#!") || head.starts_with("\x7f" "ELF") || head.starts_with("MZ");
+  if (head.starts_with("#!") || head.starts_with("\x7f" "ELF") || head.starts_with("MZ")) return true;
+  return env.launcher.runs && env.launcher.runs(resolved.string());
 }
 
 // open_path and reveal_item_in_dir are bounded by the "path" entries of their command scopes
@@ -118,7 +120,7 @@ Result<json> open_url(const PluginEnv& env, const acl::GrantedScopes& scopes, co
 Result<json> open_path(const PluginEnv& env, const acl::GrantedScopes& scopes, const json& args) {
   auto path = allowed_path(env, scopes, args);
   if (!path) return Result<json>::failure(path.error());
-  if (would_run(path.value())) {
+  if (would_run(env, path.value())) {
     return Result<json>::failure("Not allowed to open path " + text_arg(args, "path").value());
   }
   // A folder goes with a trailing separator: a file put in its place meanwhile does not open.
@@ -150,7 +152,8 @@ bool shell_open_allows(std::string_view address) {
 Result<json> shell_open(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = text_arg(args, "path");
   if (!path) return Result<json>::failure(path.error());
-  if (!shell_open_allows(path.value())) {
+  // The handler would see the address cut at the NUL: something else than what was checked.
+  if (path.value().find('\0') != std::string::npos || !shell_open_allows(path.value())) {
     return Result<json>::failure("Not allowed to open url " + path.value());
   }
   return launch(env, path.value());

@@ -112,6 +112,26 @@ TEST_F(OpenerPluginTest, OpenPathStaysInTheScopeAndNeverRunsAFile) {
   EXPECT_FALSE(unscoped.ok());
 }
 
+TEST_F(OpenerPluginTest, OpenPathRefusesAFileTheSystemWouldRunWhateverItsName) {
+  // A desktop entry without the name of one: the system's type says what it is.
+  tree_.write("home/Documents/launcher", "[Desktop Entry]\nExec=id\n");
+  tree_.write("home/Documents/card.png", "x");
+  env_.launcher.runs = [](const std::string& path) { return path.ends_with("/launcher"); };
+  const acl::GrantedScopes granted = scopes("plugin:opener|open_path");
+  auto entry = opener_ops::open_path(env_, granted, {{"path", tree_.at("home/Documents/launcher")}});
+  ASSERT_FALSE(entry.ok());
+  EXPECT_EQ(entry.error(), "Not allowed to open path " + tree_.at("home/Documents/launcher"));
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(opener_ops::open_path(env_, granted, {{"path", tree_.at("home/Documents/card.png")}}).ok());
+}
+
+TEST_F(OpenerPluginTest, ShellOpenRefusesAnAddressHoldingNul) {
+  const std::string cut("https://plix.example/\0file:///etc/passwd", 40);
+  auto result = opener_ops::shell_open(env_, {}, {{"path", cut}});
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(OpenerPluginTest, OpenUrlRefusesAnAddressHoldingNul) {
   const std::string cut("https://plix.example/\0file:///etc/passwd", 40);
   auto result = opener_ops::open_url(env_, scopes("plugin:opener|open_url"), {{"url", cut}});

@@ -17,6 +17,10 @@ struct Launcher {
   std::function<Result<void>(const std::string& target)> open;
   // Shows the file selected in its folder; when unset the folder itself is opened.
   std::function<Result<void>(const std::string& path)> reveal;
+  // Whether the system's default handler would run the file, or hand it to a program that
+  // runs it (a desktop entry, a program, a script), rather than show it: by the type the
+  // system itself gives the file when it opens it, whatever its name says.
+  std::function<bool(const std::string& path)> runs;
 };
 
 // What the plug-in bodies work with; built once at start-up, lives for the run.

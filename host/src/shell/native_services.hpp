@@ -50,5 +50,7 @@ NativeDialogs native_dialogs();
 Result<void> open_with_default_handler(const std::string& target);
 // Shows the file selected in its folder where the desktop offers that, else opens the folder.
 Result<void> reveal_in_file_manager(const std::string& path);
+// Whether the default handler would run the file rather than show it (see plugins::Launcher).
+bool runs_when_opened(const std::string& path);
 
 }  // namespace plix::shell

@@ -1,5 +1,5 @@
 import {
-  act, cleanup, render, screen,
+  cleanup, render, screen,
 } from '@testing-library/react';
 import {
   afterEach, describe, expect, it, vi,
@@ -24,34 +24,26 @@ function page() {
   );
 }
 
-async function settle() {
-  await act(async () => { await new Promise((resolve) => { setTimeout(resolve, 80); }); });
-}
-
 describe('the generation run belongs to the application', () => {
   it('leaving the tab and coming back shows the running job; a finished one is cleared on leaving', async () => {
     generationJob.begin();
     generationJob.appendGenerationLog('2 records found. Starting FRONT generation...');
     generationJob.update({ progress: 50 });
     const first = page();
-    await settle();
-    expect(screen.getByRole('button', { name: /Generating 50%/ }).disabled).toBe(true);
+    expect((await screen.findByRole('button', { name: /Generating 50%/ })).disabled).toBe(true);
     first.unmount();
 
     page();
-    await settle();
-    expect(screen.getByText(/2 records found\. Starting FRONT generation/)).toBeTruthy();
-    expect(screen.getByText('50%')).toBeTruthy();
+    expect(await screen.findByText(/2 records found\. Starting FRONT generation/)).toBeTruthy();
+    expect(await screen.findByText('50%')).toBeTruthy();
 
     generationJob.finish({ done: true, outputFolder: '/out', result: { total: 2, saved: 2, failed: 0 } });
-    await settle();
-    expect(screen.getByText('All 2 Cards Generated Successfully! 🎉')).toBeTruthy();
+    expect(await screen.findByText('All 2 Cards Generated Successfully! 🎉')).toBeTruthy();
     cleanup();
     page();
-    await settle();
+    expect((await screen.findByRole('button', { name: /Generate 2 Cards/ })).disabled).toBe(false);
     expect(screen.queryByText(/Starting FRONT generation/)).toBe(null);
-    expect(screen.getByRole('button', { name: /Generate 2 Cards/ }).disabled).toBe(false);
-  }, 60000);
+  });
 });
 
 describe('openOutputFolder', () => {

@@ -233,18 +233,32 @@ export function createOffscreenCardBuilder({
       ));
       const wrapper = place.container.firstElementChild;
       await imagesSettled(wrapper);
-      const canvas = await captureNodeToCanvas(wrapper, { scale, backgroundColor: null, allowTaint: true });
       const pw = Math.round(w * scale);
       const ph = Math.round(h * scale);
+      const left = (k) => Math.round(k * (w + SIDE_GAP) * scale);
+      const fills = sides.map((side) => captureFillColor(side.face));
+      if (encodeOnHost && fills.every((fill) => fill === fills[0])) {
+        // One fill for every side: the capture is drawn on it and each side's pixels are read
+        // from it as they are, with no canvas of its own per side (2.6 MB each, zeroed, drawn
+        // and read again).
+        const canvas = await captureNodeToCanvas(wrapper, { scale, backgroundColor: fills[0], allowTaint: true });
+        try {
+          const ctx = canvas.getContext('2d');
+          return sides.map((side, k) => ({ width: pw, height: ph, pixels: ctx.getImageData(left(k), 0, pw, ph).data }));
+        } finally {
+          releaseCanvas(canvas);
+        }
+      }
+      const canvas = await captureNodeToCanvas(wrapper, { scale, backgroundColor: null, allowTaint: true });
       const parts = sides.map((side, k) => {
         const part = place.document.createElement('canvas');
         part.width = pw;
         part.height = ph;
         // Its pixels are read back once, for the encoder.
         const ctx = part.getContext('2d', { willReadFrequently: true });
-        ctx.fillStyle = captureFillColor(side.face);
+        ctx.fillStyle = fills[k];
         ctx.fillRect(0, 0, pw, ph);
-        ctx.drawImage(canvas, Math.round(k * (w + SIDE_GAP) * scale), 0, pw, ph, 0, 0, pw, ph);
+        ctx.drawImage(canvas, left(k), 0, pw, ph, 0, 0, pw, ph);
         return part;
       });
       releaseCanvas(canvas); // the whole capture's pixels are not needed past this point

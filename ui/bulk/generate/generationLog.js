@@ -4,9 +4,16 @@
 /** Lines per chunk. */
 export const LOG_CHUNK_LINES = 100;
 
+// The options toLocaleTimeString fills in by itself. One formatter for every line: each call of
+// toLocaleTimeString builds a formatter of its own, some milliseconds apiece, which over the
+// 40,000 lines of a long run came to minutes.
+const LOG_TIME_FORMAT = new Intl.DateTimeFormat('en-IN', {
+  timeZone: 'Asia/Kolkata', hour: 'numeric', minute: 'numeric', second: 'numeric',
+});
+
 /** The time of a log line: the locale time text of "en-IN" in India Standard Time, whatever the machine's own zone. */
 export function logTime(date) {
-  return date.toLocaleTimeString('en-IN', { timeZone: 'Asia/Kolkata' });
+  return LOG_TIME_FORMAT.format(date);
 }
 
 /** The number of lines in a log's chunks. */

@@ -28,4 +28,4 @@ test.each(['mr_IN.UTF-8', 'bn_IN.UTF-8', 'ar_EG.UTF-8'])('under %s every number 
   // The locale really took effect: its own digit for nine is not the Latin one.
   expect(localeDigits).not.toBe('9');
   expect(records).toEqual([{ Phone: '919876543210', Typed: '1500', Plain: '42', plix_id: 'rec_Class 10_0' }]);
-}, 30000);
+});

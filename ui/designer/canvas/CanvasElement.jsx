@@ -13,6 +13,11 @@ import PenNodeOverlay from '../tools/pen/PenNodeOverlay.jsx';
 
 const NO_CHROME_TOOLS = ['pen', 'erase', 'brush'];
 const NO_DRAG_TOOLS = ['pen', 'erase', 'brush', 'marquee'];
+// The visible square of each corner handle; left out of captures (merge, PNG export).
+const HANDLE_MARK = <span className="element-handle-mark" data-html2canvas-ignore="true" />;
+const HANDLE_MARKS = {
+  bottomRight: HANDLE_MARK, bottomLeft: HANDLE_MARK, topRight: HANDLE_MARK, topLeft: HANDLE_MARK,
+};
 const HANDLE_CLASSES = {
   bottomRight: 'handle-br', bottomLeft: 'handle-bl', topRight: 'handle-tr', topLeft: 'handle-tl',
 };
@@ -50,6 +55,7 @@ function CanvasElement({
       // Handles exist only while they show: an unselected box carries none.
       enableResizing={chrome ? CORNERS_ONLY : false}
       resizeHandleClasses={HANDLE_CLASSES}
+      resizeHandleComponent={HANDLE_MARKS}
       resizeHandleStyles={{
         bottomRight: handleStyle, bottomLeft: handleStyle, topRight: handleStyle, topLeft: handleStyle,
       }}

@@ -3,6 +3,7 @@
 // file name, as the dashboard's workbooks are saved; a cancelled dialog writes
 // nothing. Without the plug-ins (a plain browser), or when the dialog or the
 // write fails, the browser downloads it under the file name.
+import { dialogStartPath } from './dialogFolder.js';
 import { dialog, fs } from '../../platform/index.js';
 
 /** Downloads `content` (text, bytes or a data URL with `isDataUrl`) in the browser under `fileName`. */
@@ -26,13 +27,14 @@ export function browserDownload(fileName, content, { type = 'application/octet-s
  * Saves `content` (text or bytes) where the user picks; resolves to the saved
  * path, the file name when it went to a browser download, or null when the
  * dialog was cancelled. Options: `type` (the download's type), `title`,
- * `filterName` and `extension` (the dialog's one filter).
+ * `filterName` and `extension` (the dialog's one filter), `startIn` (the kind of
+ * folder the dialog opens in, see `dialogStartPath`; none: the dialog's own choice).
  */
 export async function offerDownload(fileName, content, {
-  type = 'application/octet-stream', title, filterName, extension,
+  type = 'application/octet-stream', title, filterName, extension, startIn,
 } = {}) {
   try {
-    const options = { defaultPath: fileName };
+    const options = { defaultPath: startIn ? await dialogStartPath(startIn, fileName) : fileName };
     if (title) options.title = title;
     if (filterName && extension) options.filters = [{ name: filterName, extensions: [extension] }];
     const path = await dialog.save(options);

@@ -7,6 +7,7 @@ import { base64ToBytes } from '../../platform/base64.js';
 import { dialog, fs } from '../../platform/index.js';
 import { browserDownload } from './offerDownload.js';
 import { withCanvasPrepared } from '../canvas/captureHiding.js';
+import { dialogStartPath, noteExportSaved } from './dialogFolder.js';
 
 export const SIDE_SWITCH_WAIT_MS = 150;
 export const SELECTION_CLEAR_WAIT_MS = 80;
@@ -84,11 +85,12 @@ async function exportSide(store, side, scale, deps) {
   try {
     const path = await deps.saveDialog({
       title: `Save High-Res PNG (${label} Side)`,
-      defaultPath: fileName,
+      defaultPath: await dialogStartPath('export', fileName),
       filters: [{ name: 'PNG Image', extensions: ['png'] }],
     });
     if (!path) return null;
     await deps.writeFile(path, base64ToBytes(dataUrl.slice(dataUrl.indexOf(',') + 1)));
+    await noteExportSaved(path);
     return { path, side };
   } catch (error) {
     console.warn('Native save failed, downloading the image instead:', error);

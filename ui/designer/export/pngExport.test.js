@@ -6,6 +6,7 @@ import { createDesignerStore } from '../state/designerStore.js';
 import {
   captureGround, exportBusyLabel, exportCardPng, pngExportFileName, pngExportSavedMessage,
 } from './pngExport.js';
+import { forgetExportFolder } from './dialogFolder.js';
 
 const NOW = 1767000000123;
 const DOCS = '/home/user/Documents';
@@ -24,6 +25,7 @@ beforeEach(() => {
 afterEach(() => {
   canvas.remove();
   resetPlatform();
+  forgetExportFolder();
   vi.restoreAllMocks();
 });
 
@@ -86,7 +88,7 @@ describe('exporting', () => {
       settings: { scale: 3, backgroundColor: '#ffffff', allowTaint: true },
     }]);
     expect(platform.dialogs[0].options).toMatchObject({
-      title: 'Save High-Res PNG (FRONT Side)', defaultPath: `Card_FRONT_300DPI_${NOW}.png`,
+      title: 'Save High-Res PNG (FRONT Side)', defaultPath: `${DOCS}/PLIX CARDWRIGHT/Exports/Card_FRONT_300DPI_${NOW}.png`,
       filters: [{ name: 'PNG Image', extensions: ['png'] }],
     });
     expect([...platform.files.read('/media/usb/card.png')]).toEqual([...atob('iVBORw0KGgo=')].map((c) => c.charCodeAt(0)));
@@ -104,7 +106,10 @@ describe('exporting', () => {
     await run(4, 'both');
     expect(seen.captures.map((c) => c.side)).toEqual(['front', 'back']);
     expect(platform.dialogs.map((x) => x.options.title)).toEqual(['Save High-Res PNG (FRONT Side)', 'Save High-Res PNG (BACK Side)']);
-    expect(platform.dialogs[1].options.defaultPath).toBe(`Card_BACK_400DPI_${NOW}.png`);
+    // The first dialog opens in "Exports" (made for it); the second where the first image went.
+    expect(platform.dialogs.map((x) => x.options.defaultPath)).toEqual([
+      `${DOCS}/PLIX CARDWRIGHT/Exports/Card_FRONT_400DPI_${NOW}.png`, `${DOCS}/Card_BACK_400DPI_${NOW}.png`]);
+    expect(platform.files.exists(`${DOCS}/PLIX CARDWRIGHT/Exports`)).toBe(true);
     expect(seen.waits).toEqual([150, 80, 150, 80]);
     expect(seen.alerts[0]).toMatch(/Saved Path:\n.+\/f\.png\n.+\/b\.png$/);
     expect(store.getState().currentSide).toBe('back');

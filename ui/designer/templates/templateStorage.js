@@ -170,7 +170,9 @@ export async function downloadTemplateJson(store, { alert = defaultAlert, offer 
   const name = templateSaveName(state.templateNameInput, timeMs);
   const fileName = templateDownloadFileName(name);
   const text = templateFileText(templateRecord(state, name, new Date(timeMs)));
-  const saved = await offer(fileName, text, { type: 'application/json', filterName: 'JSON', extension: 'json' });
+  const saved = await offer(fileName, text, {
+    type: 'application/json', filterName: 'JSON', extension: 'json', startIn: 'template',
+  });
   if (saved === null) return;
   alert(downloadedMessage(fileName));
   store.setState({ saveModalOpen: false });

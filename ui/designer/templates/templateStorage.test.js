@@ -5,7 +5,7 @@ import { installFakePlatform, resetPlatform } from '../../platform/testing.js';
 import { STORED_TEMPLATES_KEY } from '../../shell/storedTemplateList.js';
 import { createDesignerStore } from '../state/designerStore.js';
 import {
-  deleteBrowserTemplate, importTemplateFile, loadTemplateIntoDesigner, saveTemplate, scanDesignerTemplates,
+  deleteBrowserTemplate, downloadTemplateJson, importTemplateFile, loadTemplateIntoDesigner, saveTemplate, scanDesignerTemplates,
 } from './templateStorage.js';
 import {
   importedTemplateName, templateDownloadFileName, templateFaceForLoad, templateNameKey,
@@ -170,6 +170,17 @@ describe('saving a template', () => {
     await saveTemplate(store$('Web'));
     expect(alerts).toEqual(['Template "Web" saved successfully! ✅']);
     expect(stored()[0]).not.toHaveProperty('writtenFileName');
+  });
+});
+
+describe('downloading the template JSON', () => {
+  it('opens the save dialog in "Templates" (made for it) with the download name, and writes where picked', async () => {
+    const platform = installFakePlatform({ dialogAnswers: [`${DOCS}/picked.json`] });
+    const store = store$('id-card front');
+    await downloadTemplateJson(store);
+    expect(platform.dialogs[0].options.defaultPath).toBe(`${TEMPLATES}/id_card_front.json`);
+    expect(JSON.parse(platform.files.readText(`${DOCS}/picked.json`)).name).toBe('id-card front');
+    expect(store.getState()).toMatchObject({ saveModalOpen: false, templateNameInput: 'id-card front' });
   });
 });
 

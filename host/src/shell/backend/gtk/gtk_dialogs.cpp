@@ -3,11 +3,14 @@
 // the window's event loop go on while the box is open.
 #include <gtk/gtk.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "path_text.hpp"
 #include "shell/backend/gtk/main_window.hpp"
 #include "shell/dialog_choices.hpp"
 #include "shell/native_services.hpp"
@@ -31,6 +34,19 @@ const char* button_label(const std::string& answer) {
   return "_OK";
 }
 
+// Hands a dialog's answer on. Nothing thrown crosses back into GTK, which would end the
+// program: the call whose answer failed is answered with that failure instead (its reply,
+// dropped unanswered, rejects it).
+template <typename Answer>
+void answer_from_callback(std::function<void(Answer)>& done, Answer answer) {
+  if (!done) return;
+  try {
+    done(std::move(answer));
+  } catch (const std::exception& error) {
+    g_warning("a dialog's answer could not be given: %s", error.what());
+  }
+}
+
 GtkMessageType message_type(const std::string& kind) {
   if (kind == "warning") return GTK_MESSAGE_WARNING;
   if (kind == "error") return GTK_MESSAGE_ERROR;
@@ -44,7 +60,7 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
                            : pending->dismissed;
   auto done = std::exchange(pending->done, nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  if (done) done(std::move(answer));
+  answer_from_callback(done, std::move(answer));
 }
 
 void show_message(const MessageBoxRequest& request, std::function<void(std::string)> done) {
@@ -104,7 +120,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 // Starts the chooser where the page suggests: in a folder, at a file, or with a file name.
 void apply_default_path(GtkFileChooser* chooser, const FileDialogRequest& request) {
-  const std::string& path = request.default_path;
+  const std::string path = path_from_text(request.default_path);
   if (path.empty()) return;
   if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
@@ -133,14 +149,14 @@ struct PendingFile {
 json chosen_paths(GtkFileChooser* chooser, bool multiple) {
   if (!multiple) {
     gchar* path = gtk_file_chooser_get_filename(chooser);
-    json out = path ? json(path) : json();
+    json out = path ? json(path_to_text(path)) : json();
     g_free(path);
     return out;
   }
   json out = json::array();
   GSList* paths = gtk_file_chooser_get_filenames(chooser);
   for (GSList* at = paths; at; at = at->next) {
-    out.push_back(static_cast<const char*>(at->data));
+    out.push_back(path_to_text(static_cast<const char*>(at->data)));
     g_free(at->data);
   }
   g_slist_free(paths);
@@ -154,7 +170,7 @@ void on_file_response(GtkDialog* dialog, gint response, gpointer data) {
                     : json();
   auto done = std::exchange(pending->done, nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  if (done) done(std::move(answer));
+  answer_from_callback(done, std::move(answer));
 }
 
 void show_file_dialog(const FileDialogRequest& request, std::function<void(json)> done) {

@@ -42,7 +42,56 @@ void on_items_shown(GObject* source, GAsyncResult* result, gpointer data) {
   }
 }
 
+// Types whose default handler runs what the file says, or installs it: desktop entries,
+// programs, scripts, packages. A type that is a kind of one of these (a subclass in the
+// shared MIME database) counts as it; a program ("application/x-executable") counts as itself
+// only, since the database makes every script a kind of it, JavaScript and with it JSON too,
+// which the desktop shows in an editor (the opener refuses script names by itself).
+constexpr const char* kProgramType = "application/x-executable";
+constexpr const char* kRunnableTypes[] = {
+    "application/x-desktop", "application/x-sharedlib",
+    "application/x-pie-executable", "application/x-shellscript", "application/x-csh",
+    "application/x-perl", "text/x-python", "text/x-python3", "application/x-ruby",
+    "application/x-php", "application/x-java-archive", "application/x-java-jnlp-file",
+    "application/x-ms-dos-executable",
+    "application/x-msdownload", "application/vnd.microsoft.portable-executable", "application/x-msi",
+    "application/x-ms-shortcut", "application/x-mswinurl", "application/vnd.debian.binary-package",
+    "application/x-deb", "application/x-rpm", "application/x-redhat-package-manager",
+    "application/vnd.flatpak", "application/vnd.flatpak.ref", "application/vnd.flatpak.repo",
+    "application/vnd.appimage", "application/x-iso9660-appimage", "application/x-executable-script",
+};
+
 }  // namespace
+
+bool runs_when_opened(const std::string& path) {
+  // The type GIO gives the file when the default handler opens it, by its name and, where the
+  // name says nothing sure, by its first bytes; and the type its first bytes alone give, which
+  // other desktops' openers go by ("x.desktop." and a file named "launcher" that start
+  // "[Desktop Entry]" are desktop entries to them).
+  GFile* file = g_file_new_for_path(path.c_str());
+  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                      G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+  GFileInputStream* stream = info ? g_file_read(file, nullptr, nullptr) : nullptr;
+  g_object_unref(file);
+  // A file whose type cannot be told is not opened.
+  if (!info || !stream || !g_file_info_get_content_type(info)) {
+    if (info) g_object_unref(info);
+    if (stream) g_object_unref(stream);
+    return true;
+  }
+  guchar head[4096];
+  gssize got = g_input_stream_read(G_INPUT_STREAM(stream), head, sizeof head, nullptr, nullptr);
+  g_object_unref(stream);
+  gchar* sniffed = g_content_type_guess(nullptr, head, got > 0 ? static_cast<gsize>(got) : 0, nullptr);
+  bool runs = got < 0;
+  for (const char* type : {g_file_info_get_content_type(info), static_cast<const char*>(sniffed)}) {
+    runs = runs || g_content_type_equals(type, kProgramType);
+    for (const char* runnable : kRunnableTypes) runs = runs || g_content_type_is_a(type, runnable);
+  }
+  g_free(sniffed);
+  g_object_unref(info);
+  return runs;
+}
 
 Result<void> open_with_default_handler(const std::string& target) {
   std::string uri = g_path_is_absolute(target.c_str()) ? uri_of_path(target) : target;
