@@ -76,4 +76,7 @@ foreach(kind no_runtime standin resources)
   set_tests_properties(windows_program_${kind} PROPERTIES FIXTURES_REQUIRED wine
     ENVIRONMENT "${PLIX_WINE_ENVIRONMENT}" TIMEOUT 240)
 endforeach()
+# The stand-in's visit runs alone: beside the platform tests' child processes under Wine it was
+# seen to hold one of them up.
+set_tests_properties(windows_program_standin PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(standin_webview2 plix-cardwright)

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "shell/backend/win32/win32_support.hpp"
@@ -20,6 +22,22 @@ Result<void> open_with_default_handler(const std::string& target) {
     return Result<void>::failure("cannot open " + target + ": error " + std::to_string(opened));
   }
   return {};
+}
+
+// A file whose kind the system runs (its extension among PATHEXT's, or another kind Explorer
+// starts rather than shows) would run, not be shown.
+bool runs_when_opened(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  auto slash = path.find_last_of("\\/");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string extension = path.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const char* listed = std::getenv("PATHEXT");
+  std::string kinds = std::string(listed ? listed : "") +
+                      ";.EXE;.COM;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC;.MSI;.MSP;.PS1;"
+                      ".SCR;.HTA;.CPL;.LNK;.PIF;.REG;.APPLICATION;.APPREF-MS;";
+  for (char& c : kinds) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return (";" + kinds + ";").find(";" + extension + ";") != std::string::npos;
 }
 
 Result<void> reveal_in_file_manager(const std::string& path) {
