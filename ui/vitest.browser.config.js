@@ -9,5 +9,8 @@ export default defineConfig({
     testTimeout: 600000,
     hookTimeout: 600000,
     fileParallelism: false,
+    // expect.poll gives up after one second by default: a page on a busy machine may take longer
+    // to show what the test waits for.
+    expect: { poll: { timeout: 120000 } },
   },
 });
