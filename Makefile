@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 BUILD := build
 
-.PHONY: run test setup ui lint test-ui test-browser serve-ui host print-driver test-host test-win windows
+.PHONY: run test setup ui lint test-ui test-browser serve-ui host print-driver test-host test-win windows windows-program
 
 # Builds the UI and the host, then starts the program (in a virtual display when there is none).
 run: setup host
@@ -10,7 +10,10 @@ run: setup host
 	else echo "No display: starting in a virtual one (xvfb-run)"; \
 	  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" $(BUILD)/host/plix-cardwright; fi
 
-test: setup ui lint test-ui test-browser test-host test-win
+# The suites run in a second make, started once setup has run: the Windows targets look for the
+# WebView2 SDK that setup restores, and this make read its folder before setup ran.
+test: setup
+	@$(MAKE) --no-print-directory ui lint test-ui test-browser test-host test-win
 
 setup:
 	@scripts/setup.sh
@@ -63,7 +66,10 @@ $(BUILD)/tools/embed_files: host/tools/embed_files.cpp
 	g++ -std=c++20 -O2 -o $@ $< $$(pkg-config --cflags --libs libbrotlienc) -lz
 
 # The Windows program: build/windows/plix-cardwright.exe with WebView2Loader.dll beside it.
-windows: setup ui $(BUILD)/tools/embed_files
+windows: setup
+	@$(MAKE) --no-print-directory windows-program
+
+windows-program: ui $(BUILD)/tools/embed_files
 	@if [[ -z "$(WEBVIEW2_SDK)" ]]; then echo "windows: the WebView2 SDK was not restored (dotnet missing); see scripts/setup.sh" >&2; exit 1; fi
 	$(WIN_CONFIGURE)
 	cmake --build $(BUILD)/win -j$$(nproc) --target plix-cardwright
