@@ -20,16 +20,6 @@ std::string utf8(const wchar_t* text) {
 
 }  // namespace
 
-std::optional<std::string> bcp47_from_posix_locale(std::string_view value) {
-  value = value.substr(0, value.find_first_of(".@"));
-  if (value.empty() || value == "C" || value == "POSIX") return std::nullopt;
-  std::string out(value);
-  for (char& c : out) {
-    if (c == '_') c = '-';
-  }
-  return out;
-}
-
 Result<json> platform(const PluginEnv&, const acl::GrantedScopes&, const json&) {
   return json("windows");
 }
