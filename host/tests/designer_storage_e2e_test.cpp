@@ -19,10 +19,9 @@ using nlohmann::json;
 
 constexpr auto kPatience = kLongestWait;
 
-// The page's half: opens the designer and works its dialogs as a user would; reports each
-// stage as one JSON line.
-constexpr const char* kScript = R"JS(
-(async () => {
+// What both page scripts begin with: the report, a wait for a condition, and the designer's
+// save dialog's controls.
+constexpr const char* kPageHelpers = R"JS(
   const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const host = window.__PLIX_HOST__;
@@ -41,6 +40,11 @@ constexpr const char* kScript = R"JS(
     input.dispatchEvent(new Event('input', { bubbles: true }));
   };
   const exists = (path) => host.invoke('plugin:fs|exists', { path }).catch(() => false);
+)JS";
+
+// The page's half: opens the designer and works its dialogs as a user would; reports each
+// stage as one JSON line.
+const std::string kScript = std::string("(async () => {\n") + kPageHelpers + R"JS(
   try {
     if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
     await until(() => [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes('Card Designer')))
@@ -109,26 +113,7 @@ constexpr const char* kScript = R"JS(
 
 // A design with a picture of about 3 MB as its background, saved five times under five names:
 // every save reaches both working folders whole, however little the web view's storage holds.
-constexpr const char* kBigSaveScript = R"JS(
-(async () => {
-  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
-  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const host = window.__PLIX_HOST__;
-  const until = async (test) => {
-    for (const end = Date.now() + 600000; Date.now() < end;) {
-      const value = await test();
-      if (value) return value;
-      await sleep(50);
-    }
-    throw new Error('timed out');
-  };
-  const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
-  const typeName = (text) => {
-    const input = document.getElementById('save-template-input');
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, text);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  };
-  const exists = (path) => host.invoke('plugin:fs|exists', { path }).catch(() => false);
+const std::string kBigSaveScript = std::string("(async () => {\n") + kPageHelpers + R"JS(
   try {
     if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));
     await until(() => [...document.querySelectorAll('.sidebar-nav .nav-item')].find((n) => n.textContent.includes('Card Designer')))
