@@ -63,7 +63,8 @@ class HostPlugins : public ::testing::Test {
                             opened_.push_back(target);
                             return {};
                           },
-                          .reveal = nullptr});
+                          .reveal = nullptr,
+                          .runs = nullptr});
     acl::KnownFolders folders = tree_.folders();
     ASSERT_TRUE(services_->install(
         folders, json{{"endpoints", json::array({"https://u.example/x"})}, {"pubkey", "KEY"}}));
