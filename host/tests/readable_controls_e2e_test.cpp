@@ -111,24 +111,25 @@ double contrast(const Rgb& a, const Rgb& b) {
 
 Rgb rgb_of(std::uint32_t p) { return {double((p >> 16) & 255), double((p >> 8) & 255), double(p & 255)}; }
 
-// The colour most of a box is painted in, and how many of its pixels lie near the text colour.
-std::pair<Rgb, int> look_at(const Pixels& pixels, const json& box, const Rgb& text) {
+// The colour most of a box is painted in, and how many of its pixels stand out from it
+// (contrast 3 or more): the row's text as it is drawn, in whatever colour the web view gives a
+// chosen row (WebKitGTK may paint it in the theme's selection colours rather than the page's).
+std::pair<Rgb, int> look_at(const Pixels& pixels, const json& box) {
   const int x0 = int(std::lround(box["x"].get<double>()));
   const int y0 = int(std::lround(box["y"].get<double>()));
   const int x1 = std::min(pixels.width, x0 + int(std::lround(box["width"].get<double>())));
   const int y1 = std::min(pixels.height, y0 + int(std::lround(box["height"].get<double>())));
   std::map<std::uint32_t, int> counts;
-  int near_text = 0;
   for (int y = std::max(0, y0); y < y1; ++y) {
-    for (int x = std::max(0, x0); x < x1; ++x) {
-      std::uint32_t p = pixels.at(x, y);
-      counts[p] += 1;
-      Rgb c = rgb_of(p);
-      if (std::hypot(c.r - text.r, c.g - text.g, c.b - text.b) < 60) near_text += 1;
-    }
+    for (int x = std::max(0, x0); x < x1; ++x) counts[pixels.at(x, y)] += 1;
   }
   auto top = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  return {top == counts.end() ? Rgb{0, 0, 0} : rgb_of(top->first), near_text};
+  const Rgb background = top == counts.end() ? Rgb{0, 0, 0} : rgb_of(top->first);
+  int standing_out = 0;
+  for (const auto& [pixel, count] : counts) {
+    if (contrast(rgb_of(pixel), background) >= 3.0) standing_out += count;
+  }
+  return {background, standing_out};
 }
 
 class ReadableControls : public ::testing::Test {
@@ -174,11 +175,11 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
     Pixels pixels = window_pixels(display.x, *window);
     ASSERT_GT(pixels.width, 0);
     const Rgb text{report["color"][0], report["color"][1], report["color"][2]};
-    auto [background, glyph_pixels] = look_at(pixels, report["box"], text);
+    auto [background, glyph_pixels] = look_at(pixels, report["box"]);
     EXPECT_GE(contrast(text, background), 4.5)
         << control << ": text (" << text.r << "," << text.g << "," << text.b << ") on (" << background.r << ","
         << background.g << "," << background.b << ")";
-    EXPECT_GT(glyph_pixels, 20) << control << ": no text drawn in its colour";
+    EXPECT_GT(glyph_pixels, 20) << control << ": no text stands out from its row";
     fs::create_directories(home_ / "home/Documents");
     std::ofstream(home_ / "home/Documents" / ("shot-" + control)) << "taken";
   }
