@@ -240,7 +240,12 @@ class DesignerStorage : public ::testing::Test {
     fs::remove_all(home_);
     fs::create_directories(home_ / "picked");
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override {
+    // The web view's own processes may still be writing their caches under it as they end: what
+    // they leave stays behind in the temp folder rather than failing a test that passed.
+    std::error_code left;
+    fs::remove_all(home_, left);
+  }
   fs::path home_;
 };
 
