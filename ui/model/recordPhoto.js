@@ -108,7 +108,8 @@ export function importedPhotoIndex(photos, variant = GENERATOR_VARIANT) {
   const first = (map, text, at) => {
     if (!map.has(text)) map.set(text, at);
   };
-  (Array.isArray(photos) ? photos : []).forEach((photo, at) => {
+  const list = Array.isArray(photos) ? photos : [];
+  list.forEach((photo, at) => {
     if (!photo || typeof photo !== 'object') return;
     if (typeof photo.preview === 'string') first(exact, photo.preview, at);
     if (typeof photo.name === 'string') first(exact, photo.name, at);
@@ -118,7 +119,6 @@ export function importedPhotoIndex(photos, variant = GENERATOR_VARIANT) {
       first(byBase, nameBase(name), at);
     }
   });
-  const list = Array.isArray(photos) ? photos : [];
   return {
     match(candidate) {
       const key = candidate.toLowerCase();
