@@ -237,15 +237,10 @@ class DesignerStorage : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-e2e-storage-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     fs::create_directories(home_ / "picked");
   }
-  void TearDown() override {
-    // The web view's own processes may still be writing their caches under it as they end: what
-    // they leave stays behind in the temp folder rather than failing a test that passed.
-    std::error_code left;
-    fs::remove_all(home_, left);
-  }
+  void TearDown() override { remove_test_folder(home_); }
   fs::path home_;
 };
 

@@ -72,6 +72,20 @@ inline std::string output_of(const std::string& command) {
   return out;
 }
 
+// Removes a test's folder. The web view's own processes can outlive the program for a moment and
+// still be writing their caches under it; the folder goes once they have let go of it.
+inline void remove_test_folder(const fs::path& folder) {
+  const auto until = Clock::now() + kLongestWait;
+  std::error_code failed;
+  fs::remove_all(folder, failed);
+  while (failed == std::errc::directory_not_empty && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    failed.clear();
+    fs::remove_all(folder, failed);
+  }
+  if (failed) throw fs::filesystem_error("cannot remove the test's folder", folder, failed);
+}
+
 class Program {
  public:
   // `extra_env` adds or overrides variables ("NAME=value") of the program's environment.

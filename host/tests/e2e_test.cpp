@@ -135,12 +135,12 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-e2e-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     fs::create_directories(home_);
     readable_ = home_ / "note.txt";
     std::ofstream(readable_) << "hello from disk";
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
 
   fs::path write_probe(const std::string& token) {
     fs::path probe = home_ / ("probe-" + token + ".js");

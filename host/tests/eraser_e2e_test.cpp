@@ -135,7 +135,7 @@ constexpr const char* kProbe = R"JS(
 TEST(EraserEndToEnd, AStrokeErasesPictureTextAndBackgroundInOneUndoableStep) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
   fs::path home = fs::temp_directory_path() / ("plix-eraser-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   fs::create_directories(home);
   fs::path probe = home / "probe.js";
   std::ofstream(probe) << kProbe;
@@ -175,9 +175,7 @@ TEST(EraserEndToEnd, AStrokeErasesPictureTextAndBackgroundInOneUndoableStep) {
     display.close(*window);
     program.wait_exit(Clock::now() + kPatience);
   }
-  // The web view's helper processes may still be letting go of their storage.
-  std::error_code ignored;
-  fs::remove_all(home, ignored);
+  remove_test_folder(home);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ constexpr const char* kProbe = R"JS(
 TEST(FileNamesEndToEnd, ANameThatIsNotUtf8IsPickedListedAndReadAgain) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   fs::path home = fs::temp_directory_path() / ("plix-file-names-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   const fs::path docs = home / "home/Documents";
   fs::create_directories(docs);
   std::ofstream(docs / "caf\xe9.png") << "photo of the cafe";
@@ -80,7 +80,7 @@ TEST(FileNamesEndToEnd, ANameThatIsNotUtf8IsPickedListedAndReadAgain) {
     EXPECT_EQ(out["read"], (json{{"ok", "photo of the cafe"}}));
     EXPECT_EQ(out["alive"], true);
   }
-  fs::remove_all(home);
+  remove_test_folder(home);
 }
 
 }  // namespace

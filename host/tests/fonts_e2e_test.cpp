@@ -204,10 +204,10 @@ class Fonts : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     home_ = fs::temp_directory_path() / ("plix-fonts-e2e-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     fs::create_directories(home_);
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
 
   fs::path home_;
 };

@@ -142,7 +142,7 @@ std::string shown(std::array<int, 4> c) {
 TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
   fs::path home = fs::temp_directory_path() / ("plix-generate-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   fs::create_directories(home / "bin");
   fs::path probe = home / "probe.js";
   std::ofstream(probe) << kProbe;
@@ -194,7 +194,7 @@ TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
     display.close(*window);
     program.wait_exit(Clock::now() + kPatience);
   }
-  fs::remove_all(home);
+  remove_test_folder(home);
 }
 
 }  // namespace

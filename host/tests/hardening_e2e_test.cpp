@@ -110,7 +110,7 @@ std::vector<pid_t> web_processes_of(pid_t program) {
 TEST(HardeningEndToEnd, NestedCallsFramesAndAKilledPage) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   fs::path home = fs::temp_directory_path() / ("plix-hardening-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   fs::create_directories(home);
   const fs::path docs = home / "home/Documents";
   fs::path probe = home / "probe.js";
@@ -157,7 +157,7 @@ TEST(HardeningEndToEnd, NestedCallsFramesAndAKilledPage) {
     display.close(*window);
     EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
   }
-  fs::remove_all(home);
+  remove_test_folder(home);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ bool near(const json& a, const json& b) {
 TEST(PhotoImportEndToEnd, ATurnedPhotoIsCroppedAsTheWebViewShowsIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   fs::path home = fs::temp_directory_path() / ("plix-photo-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   fs::create_directories(home);
   const fs::path docs = home / "home/Documents";
   fs::path probe = home / "probe.js";
@@ -135,7 +135,7 @@ TEST(PhotoImportEndToEnd, ATurnedPhotoIsCroppedAsTheWebViewShowsIt) {
     display.close(*window);
     EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
   }
-  fs::remove_all(home);
+  remove_test_folder(home);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class PrintCenterEndToEnd : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     home_ = fs::temp_directory_path() / ("plix-print-e2e-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     dataset_ = home_ / "home/Documents/PLIX CARDWRIGHT/Generated Cards/Class7";
     fs::create_directories(dataset_);
     const char* names[] = {"rec_Class7_0", "rec_Class7_1", "rec_Class7_2"};
@@ -93,7 +93,7 @@ class PrintCenterEndToEnd : public ::testing::Test {
           << card_png(200, static_cast<unsigned char>(40 * i), 90);
     }
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
 
   fs::path home_;
   fs::path dataset_;

@@ -86,10 +86,10 @@ class Printing : public ::testing::Test {
         << PLIX_PRINT_DRIVER << " is missing: build it with make test-host "
         << "(cd ui && node browsertest/printFixtureBuild.js driver)";
     home_ = fs::temp_directory_path() / ("plix-print-e2e-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     fs::create_directories(home_);
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
 
   // The fixture's driver followed by the probe, as one automation script.
   fs::path write_probe(const std::string& mode, int count, const std::string& layout = "a4-grid") {

@@ -137,10 +137,10 @@ class ReadableControls : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-e2e-readable-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     fs::create_directories(home_);
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
   fs::path home_;
 };
 

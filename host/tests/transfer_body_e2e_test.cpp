@@ -102,7 +102,7 @@ std::optional<std::string> contents(const fs::path& path) {
 TEST(TransferBodyEndToEnd, EveryBodyKindIsWrittenWholeOrRefused) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   fs::path home = fs::temp_directory_path() / ("plix-transfer-body-e2e-" + std::to_string(getpid()));
-  fs::remove_all(home);
+  remove_test_folder(home);
   fs::create_directories(home);
   const fs::path docs = home / "home/Documents";
   fs::path probe = home / "probe.js";
@@ -134,7 +134,7 @@ TEST(TransferBodyEndToEnd, EveryBodyKindIsWrittenWholeOrRefused) {
                 "plugin:fs|write_file: refused: the bytes must come through the page's bridge, as a typed array");
     }
   }
-  fs::remove_all(home);
+  remove_test_folder(home);
 }
 
 }  // namespace

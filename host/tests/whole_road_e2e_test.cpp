@@ -199,13 +199,13 @@ class WholeRoad : public ::testing::Test {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr)
         << "run in a virtual display (in_virtual_display.sh)";
     home_ = fs::temp_directory_path() / ("plix-whole-road-" + std::to_string(getpid()));
-    fs::remove_all(home_);
+    remove_test_folder(home_);
     inbox_ = home_ / "home/Documents" / kInbox;
     fs::create_directories(inbox_ / "sources");
     fs::create_directories(inbox_ / "photos");
     fs::create_directories(home_ / "work");
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override { remove_test_folder(home_); }
 
   // The user's files: the workbook, the photo set's faces (cut out by the page) and a damaged
   // photo. Answers the page's settings.
