@@ -93,13 +93,14 @@ const probe = path.join(home, 'road.js');
 fs.writeFileSync(probe, `window.plixRoad = ${JSON.stringify(settings)};\n${fs.readFileSync(path.join(tests, 'whole_road_page.js'), 'utf8')}`);
 
 const display = await startDisplay();
-const host = spawn(program, [], {
-  stdio: ['ignore', 'pipe', 'pipe'],
-  env: programEnvironment(display, home, {
-    TMPDIR: fs.mkdtempSync(path.join(home, 'tmp-')),
-    PLIX_AUTOMATION_SCRIPT: probe,
-  }),
+const env = programEnvironment(display, home, {
+  TMPDIR: fs.mkdtempSync(path.join(home, 'tmp-')),
+  PLIX_AUTOMATION_SCRIPT: probe,
 });
+const host = spawn(program, [], { stdio: ['ignore', 'pipe', 'pipe'], env });
+// The page's message boxes (the damaged photo's, at the end of the import) are closed as they
+// come, as the road's desktop test closes them: one left open holds the page's script.
+const boxes = spawn('python3', [path.join(here, 'webkit', 'dialog-watch.py'), '--boxes', 'PLIX CARDWRIGHT'], { stdio: 'ignore', env });
 let stderr = '';
 host.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
 
@@ -147,12 +148,14 @@ try {
         leg = 'import';
       } else if (report.stage === 'imported') {
         results.import = report;
+        console.error(`road-bench-webkit: imported in ${seconds(report.importMs)}; generating`);
         leg = 'generation';
         const pids = processTree(host.pid);
         atGeneration.start = { cpu: cpuByName(pids), memory: memoryByName(pids) };
         go();
       } else if (report.stage === 'generated') {
         results.generation = report;
+        console.error(`road-bench-webkit: generated in ${seconds(report.generateMs)}; opening the print center`);
         const pids = processTree(host.pid);
         atGeneration.end = { cpu: cpuByName(pids), memory: memoryByName(pids) };
         leg = 'print';
@@ -193,6 +196,7 @@ try {
 } finally {
   clearInterval(sampler);
   clearInterval(tenthWatch);
+  boxes.kill('SIGTERM');
   await stopProgram(host, display);
   fs.rmSync(home, { recursive: true, force: true });
 }

@@ -1,8 +1,12 @@
 # Watches the virtual display for a top-level window of the given title: prints the wall-clock
 # time (ms) at which each one appears, then closes it as its close button does (a save dialog
 # closed this way answers as Cancel). Used by bench/designer-storage-bench.mjs.
+# With --boxes, only the windows of that title that stand over another (the program's message
+# boxes, which carry the program's own title) are closed, as the road's desktop test closes
+# them: used by bench/road-bench-webkit.mjs.
 #
 #   python3 bench/webkit/dialog-watch.py "Save High-Res PNG (FRONT Side)"   (DISPLAY set)
+#   python3 bench/webkit/dialog-watch.py --boxes "PLIX CARDWRIGHT"
 import ctypes
 import ctypes.util
 import sys
@@ -21,6 +25,7 @@ x11.XInternAtom.restype = ctypes.c_ulong
 x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)]
 ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 ignore_errors = ErrorHandler(lambda display, event: 0)
 x11.XSetErrorHandler(ignore_errors)
@@ -32,7 +37,8 @@ class ClientMessage(ctypes.Structure):
                 ('format', ctypes.c_int), ('data', ctypes.c_long * 5), ('pad', ctypes.c_long * 16)]
 
 
-title = sys.argv[1].encode()
+boxes_only = sys.argv[1] == '--boxes'
+title = sys.argv[-1].encode()
 display = x11.XOpenDisplay(None)
 if not display:
     sys.exit('no display')
@@ -50,7 +56,8 @@ def find():
         for i in range(count.value):
             name = ctypes.c_char_p()
             if x11.XFetchName(display, children[i], ctypes.byref(name)) and name.value:
-                if name.value == title:
+                over = ctypes.c_ulong()
+                if name.value == title and (not boxes_only or x11.XGetTransientForHint(display, children[i], ctypes.byref(over))):
                     found = children[i]
                 x11.XFree(name)
             if found:

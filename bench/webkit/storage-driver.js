@@ -161,6 +161,6 @@
     }
     report({ type: 'done' });
   } catch (error) {
-    report({ type: 'error', message: String(error?.stack ?? error) });
+    report({ type: 'error', message: `${error}\n${error?.stack ?? ''}` });
   }
 })();

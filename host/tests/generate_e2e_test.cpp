@@ -80,7 +80,7 @@ constexpr const char* kProbe = R"JS(
     out.printShown = true;
     report(out);
   } catch (error) {
-    report({ error: String(error && error.stack || error) });
+    report({ error: `${error}\n${error?.stack ?? ''}` });
   }
 })();
 )JS";

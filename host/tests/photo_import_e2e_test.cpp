@@ -77,7 +77,7 @@ constexpr const char* kProbe = R"JS(
     out.spent = await settle(crop(again.handle, docs + '/again.jpg'));
     report(out);
   } catch (error) {
-    report({ error: String(error?.stack ?? error) });
+    report({ error: `${error}\n${error?.stack ?? ''}` });
   }
 })();
 )JS";

@@ -181,12 +181,15 @@
     const option = [...chooser.options].find((o) => o.textContent === road.templateName);
     Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(chooser, option.value);
     chooser.dispatchEvent(new Event('change', { bubbles: true }));
-    // The silent mapping runs once the template's fields are listed.
-    // It has run when the mapped fields show and the column it left over is offered.
-    await until(() => document.body.innerText.includes('✓ Mapped:') && document.querySelector('.extra-column-chip'),
-      'the columns mapped by themselves and the extra columns offered');
-    const extraColumns = [...document.querySelectorAll('.extra-column-chip')].map((chip) => chip.textContent.trim());
-    const mapped = [...document.body.innerText.matchAll(/✓ Mapped: (.+)/g)].map((m) => m[1].trim());
+    // The silent mapping runs once the template's fields are listed. It has run when the mapped
+    // fields show and the two columns no field uses ("Fee", "House") are either placed on the
+    // card (mapped to fields of their own) or, where the card has no room, offered as chips.
+    const chips = () => [...document.querySelectorAll('.extra-column-chip')].map((chip) => chip.textContent.trim());
+    const mappedColumns = () => [...document.body.innerText.matchAll(/✓ Mapped: (.+)/g)].map((m) => m[1].trim());
+    await until(() => mappedColumns().length > 0 && ['Fee', 'House'].every((column) => chips().includes(column) || mappedColumns().includes(column)),
+      () => `the columns mapped by themselves and the extra columns placed or offered; mapped: ${mappedColumns().join(', ')}; offered: ${chips().join(', ')}`);
+    const extraColumns = chips();
+    const mapped = mappedColumns();
     button('Both Sides').click();
     await until(() => chosen(button('Both Sides')), 'the choice of both sides');
     started.generate = performance.now();
@@ -342,6 +345,6 @@
     await until(() => !document.querySelector('[role="dialog"]'), 'the back-side question to close');
     report({ stage: 'back-printed', promptOpen: !!document.querySelector('[role="dialog"]'), alerts });
   } catch (error) {
-    report({ stage: 'error', error: String(error?.stack ?? error), alerts });
+    report({ stage: 'error', error: `${error}\n${error?.stack ?? ''}`, alerts });
   }
 })();
