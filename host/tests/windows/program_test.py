@@ -243,14 +243,18 @@ class Commands(unittest.TestCase):
             os.unlink(documents)
         os.makedirs(documents, exist_ok=True)
         cls.documents = documents
-        # The system's handler of HTML files, which the manual is opened with.
+        # The system's handler of HTML files, which the manual is opened with; and no debugger
+        # for a program that fails (Wine's would wait for the user): it ends at once.
         viewer = windows_path(at("viewer", "html_viewer.exe")).replace("\\", "\\\\")
-        with open(at("viewer.reg"), "w", encoding="utf-8") as file:
-            file.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Classes\\.html]\n"
+        with open(at("prefix.reg"), "w", encoding="utf-8") as file:
+            file.write("REGEDIT4\n\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"
+                       "\"Debugger\"=\"\"\n\"Auto\"=\"0\"\n\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.html]\n"
                        "@=\"plixstandin.html\"\n\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\plixstandin.html\\shell\\open\\command]\n"
                        f"@=\"\\\"{viewer}\\\" \\\"%1\\\"\"\n")
-        subprocess.run(["wine", "regedit", "/S", windows_path(at("viewer.reg"))], env=env,
+        subprocess.run(["wine", "regedit", "/S", windows_path(at("prefix.reg"))], env=env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=PATIENCE)
         subprocess.run(["wineserver", "-w"], env=env, timeout=PATIENCE)
@@ -302,51 +306,61 @@ class Commands(unittest.TestCase):
         cls.manual = "<!DOCTYPE html><html><body><h1>PLIX CARDWRIGHT User Manual</h1></body></html>"
         update = f"https://{cls.UPDATE_HOST}"
         call = lambda command, **args: json.dumps({"cmd": command, "args": args})
-        folder = "@@1@@\\PLIX CARDWRIGHT"
-        # Line numbers name the calls; "@@n@@" is line n's answer.
-        lines = [
-            call("plugin:path|resolve_directory", directory="Document"),                 # 1
-            call("plugin:fs|mkdir", path=folder + "\\Generated Cards", options={"recursive": True}),
-            call("plugin:fs|write_text_file", path=folder + "\\note.txt", data="front and back"),
-            call("plugin:fs|write_file", path=folder + "\\bytes.bin", data="AAEC/w=="),
-            call("plugin:fs|read_text_file", path=folder + "\\note.txt"),             # 5
-            call("plugin:fs|read_file", path=folder + "\\bytes.bin"),
-            call("plugin:fs|read_dir", path=folder),
-            call("plugin:fs|remove", path=folder + "\\bytes.bin"),
-            call("plugin:fs|exists", path=folder + "\\bytes.bin"),
-            call("plugin:fs|write_text_file", path=windows_path(cls.outside), data="x"),  # 10
-            call("plugin:fs|write_text_file", path="@@1@@\\..\\escaped.txt", data="x"),
-            call("plugin:photo|open", side=800, transfer=True),
-            "POST 12 " + windows_path(at("photo.jpg")),
-            call("plugin:photo|small", handle="@@13.handle@@", transfer=True),
-            "GET 14 " + windows_path(at("small.jpg")),                                   # 15
-            call("plugin:photo|crop", handle="@@13.handle@@",
-                 box={"x": 0, "y": 0, "width": 48, "height": 64}, width=48, height=64, quality=100,
-                 thumbnail={"width": 12, "height": 16, "quality": 85}, path=folder + "\\turned.jpg"),
-            call("plugin:fs|write_file", path=folder + "\\Generated Cards\\card.png",
-                 pixels={"width": 4, "height": 3}, transfer=True),
-            "POST 17 " + windows_path(at("card.rgba")),
-            call("reveal_in_folder", path=folder + "\\Generated Cards"),
-            call("reveal_in_folder", path=folder + "\\note.txt"),                      # 20
-            call("reveal_in_folder", path=windows_path(at("home"))),
-            call("open_browser_url", url=update + "/PLIX CARDWRIGHT Setup.exe?from=app&lang=en"),
-            call("open_browser_url", url="file:///C:/windows/system32/calc.exe"),
+        folder = "@@documents@@\\PLIX CARDWRIGHT"
+        other_drive = "Z:" + cls.windows(cls.documents)[2:] + "\\other-drive.txt"
+        # Each step by name; "@@name@@" in a step is that step's answer, "@@name.key@@" its key.
+        steps = [
+            ("documents", call("plugin:path|resolve_directory", directory="Document")),
+            ("mkdir", call("plugin:fs|mkdir", path=folder + "\\Generated Cards", options={"recursive": True})),
+            ("write text", call("plugin:fs|write_text_file", path=folder + "\\note.txt", data="front and back")),
+            ("write bytes", call("plugin:fs|write_file", path=folder + "\\bytes.bin", data="AAEC/w==")),
+            ("read text", call("plugin:fs|read_text_file", path=folder + "\\note.txt")),
+            ("read bytes", call("plugin:fs|read_file", path=folder + "\\bytes.bin")),
+            ("list", call("plugin:fs|read_dir", path=folder)),
+            ("remove", call("plugin:fs|remove", path=folder + "\\bytes.bin")),
+            ("exists", call("plugin:fs|exists", path=folder + "\\bytes.bin")),
+            ("outside", call("plugin:fs|write_text_file", path=windows_path(cls.outside), data="x")),
+            ("above", call("plugin:fs|write_text_file", path="@@documents@@\\..\\escaped.txt", data="x")),
+            ("other drive", call("plugin:fs|write_text_file", path=other_drive, data="x")),
+            ("photo token", call("plugin:photo|open", side=800, transfer=True)),
+            ("photo", "POST @photo token@ " + windows_path(at("photo.jpg"))),
+            ("small token", call("plugin:photo|small", handle="@@photo.handle@@", transfer=True)),
+            ("small", "GET @small token@ " + windows_path(at("small.jpg"))),
+            ("crop", call("plugin:photo|crop", handle="@@photo.handle@@",
+                          box={"x": 0, "y": 0, "width": 48, "height": 64}, width=48, height=64, quality=100,
+                          thumbnail={"width": 12, "height": 16, "quality": 85}, path=folder + "\\turned.jpg")),
+            ("card token", call("plugin:fs|write_file", path=folder + "\\Generated Cards\\card.png",
+                                pixels={"width": 4, "height": 3}, transfer=True)),
+            ("card", "POST @card token@ " + windows_path(at("card.rgba"))),
+            ("reveal folder", call("reveal_in_folder", path=folder + "\\Generated Cards")),
+            ("reveal file", call("reveal_in_folder", path=folder + "\\note.txt")),
+            ("reveal outside", call("reveal_in_folder", path=windows_path(at("home")))),
+            ("browser", call("open_browser_url", url=update + "/PLIX CARDWRIGHT Setup.exe?from=app&lang=en")),
+            ("not a web address", call("open_browser_url", url="file:///C:/windows/system32/calc.exe")),
             # The manual's export: written to the temporary folder, opened with its handler.
-            call("plugin:path|resolve_directory", directory="Temp"),
-            call("plugin:fs|write_text_file", path="@@24@@\\PLIX_CARDWRIGHT_User_Manual.html",  # 25
-                 data=cls.manual),
-            call("plugin:opener|open_path", path="@@24@@\\PLIX_CARDWRIGHT_User_Manual.html"),
-            call("download_and_run_installer", url=f"https://127.0.0.1:{cls.server.server_port}/signed.exe"),
-            call("download_and_run_installer", url=update + "/missing.exe"),
-            call("download_and_run_installer", url=update + "/page.html"),
-            call("download_and_run_installer", url=update + "/unsigned.exe"),           # 30
-            call("download_and_run_installer", url=update + "/altered.exe"),
-            call("install_downloaded_exe", path=windows_path(at("signed.exe"))),
-            call("download_and_run_installer", url=update + "/signed.exe"),
+            ("temp", call("plugin:path|resolve_directory", directory="Temp")),
+            ("manual", call("plugin:fs|write_text_file", path="@@temp@@\\PLIX_CARDWRIGHT_User_Manual.html",
+                            data=cls.manual)),
+            ("open manual", call("plugin:opener|open_path", path="@@temp@@\\PLIX_CARDWRIGHT_User_Manual.html")),
+            ("other server", call("download_and_run_installer",
+                                  url=f"https://127.0.0.1:{cls.server.server_port}/signed.exe")),
+            ("missing", call("download_and_run_installer", url=update + "/missing.exe")),
+            ("page", call("download_and_run_installer", url=update + "/page.html")),
+            ("unsigned", call("download_and_run_installer", url=update + "/unsigned.exe")),
+            ("altered", call("download_and_run_installer", url=update + "/altered.exe")),
+            ("elsewhere", call("install_downloaded_exe", path=windows_path(at("signed.exe")))),
+            ("signed", call("download_and_run_installer", url=update + "/signed.exe")),
         ]
-        cls.calls = lines
+        cls.step = {name: number for number, (name, _) in enumerate(steps, 1)}
+
+        def numbered(text):
+            for name, number in cls.step.items():
+                text = text.replace(f"@@{name}@@", f"@@{number}@@").replace(f"@@{name}.", f"@@{number}.")
+                text = text.replace(f"@{name}@", str(number))
+            return text
+        cls.calls = [numbered(text) for _, text in steps]
         cls.work = os.path.join(cls.user, "AppData", "Local", "Temp")
-        work = "C:\\users\\" + os.path.basename(cls.user) + "\\AppData\\Local\\Temp\\"
+        work = cls.windows(cls.work) + "\\"
         cls.calls_again = [
             call("install_downloaded_exe", path=work + "again.exe"),
             call("install_downloaded_exe", path=work + "PLIX_CARDWRIGHT_Setup.exe"),
@@ -377,18 +391,22 @@ class Commands(unittest.TestCase):
         return {"done": done, "log": log, "answers": answers,
                 "report": "\n".join(log) + "\n--- program's standard error:\n" + done.stderr}
 
-    def ok(self, number, run=None):
+    def answer(self, step, run=None):
+        """The answer to a step named in the first run's list (or numbered, in `run`'s)."""
         run = run or self.first
+        number = self.step[step] if isinstance(step, str) else step
         answer = run["answers"].get(number)
-        self.assertIsInstance(answer, dict, f"line {number}:\n{run['report']}")
-        self.assertIn("ok", answer, f"line {number}: {answer}")
+        self.assertIsNotNone(answer, f"{step!r} was not answered:\n{run['report']}")
+        return answer
+
+    def ok(self, step, run=None):
+        answer = self.answer(step, run)
+        self.assertIn("ok", answer, f"{step!r}: {answer}")
         return answer["ok"]
 
-    def err(self, number, run=None):
-        run = run or self.first
-        answer = run["answers"].get(number)
-        self.assertIsInstance(answer, dict, f"line {number}:\n{run['report']}")
-        self.assertIn("err", answer, f"line {number}: {answer}")
+    def err(self, step, run=None):
+        answer = self.answer(step, run)
+        self.assertIn("err", answer, f"{step!r}: {answer}")
         return answer["err"]
 
     def programs(self):
@@ -405,39 +423,43 @@ class Commands(unittest.TestCase):
                  f"{count} start(s) of {program}")
         return [l for l in self.programs() if l["program"] == program]
 
-    def windows(self, path):
-        return "C:\\users\\" + os.path.basename(self.user) + path[len(self.user):].replace("/", "\\")
+    @classmethod
+    def windows(cls, path):
+        """The Windows path of a file in the Wine user's folder."""
+        return "C:\\users\\" + os.path.basename(cls.user) + path[len(cls.user):].replace("/", "\\")
 
     def test_file_system_inside_documents_and_refused_outside(self):
-        documents = self.ok(1)
+        documents = self.ok("documents")
         self.assertEqual(documents, self.windows(self.documents))
         folder = os.path.join(self.documents, "PLIX CARDWRIGHT")
         self.assertTrue(os.path.isdir(os.path.join(folder, "Generated Cards")))
         with open(os.path.join(folder, "note.txt"), encoding="utf-8") as file:
             self.assertEqual(file.read(), "front and back")
-        self.assertEqual(self.ok(5), "front and back")
-        self.assertEqual(base64.b64decode(self.ok(6)), bytes([0, 1, 2, 255]))
-        self.assertEqual([(e["name"], e["isDirectory"]) for e in self.ok(7)],
+        self.assertEqual(self.ok("read text"), "front and back")
+        self.assertEqual(base64.b64decode(self.ok("read bytes")), bytes([0, 1, 2, 255]))
+        self.assertEqual([(e["name"], e["isDirectory"]) for e in self.ok("list")],
                          [("Generated Cards", True), ("bytes.bin", False), ("note.txt", False)])
-        self.assertIsNone(self.ok(8))
-        self.assertIs(self.ok(9), False)
+        self.assertIsNone(self.ok("remove"))
+        self.assertIs(self.ok("exists"), False)
         self.assertFalse(os.path.exists(os.path.join(folder, "bytes.bin")))
         # Outside the granted folders nothing is written: not by another drive, not by "..".
-        self.assertEqual(self.err(10), "forbidden path: " + windows_path(self.outside))
+        self.assertEqual(self.err("outside"), "forbidden path: " + windows_path(self.outside))
         self.assertFalse(os.path.exists(self.outside))
-        self.assertEqual(self.err(11), "forbidden path: " + documents + "\\..\\escaped.txt")
+        self.assertEqual(self.err("above"), "forbidden path: " + documents + "\\..\\escaped.txt")
         self.assertFalse(os.path.exists(os.path.join(self.user, "escaped.txt")))
+        other_drive = "Z:" + documents[2:] + "\\other-drive.txt"
+        self.assertEqual(self.err("other drive"), "forbidden path: " + other_drive)
 
     def test_a_turned_photo_is_imported_as_shown(self):
         from PIL import Image
-        opened = json.loads(self.first["answers"][13].split(": ", 1)[1])
+        opened = json.loads(self.answer("photo").split(": ", 1)[1])
         self.assertEqual({k: opened[k] for k in ("width", "height", "smallWidth", "smallHeight")},
                          {"width": 48, "height": 64, "smallWidth": 48, "smallHeight": 64})
-        self.assertTrue(self.first["answers"][15].startswith("status 200"), self.first["answers"][15])
+        self.assertTrue(self.answer("small").startswith("status 200"), self.answer("small"))
         with Image.open(os.path.join(self.folder, "small.jpg")) as small:
             self.assertEqual(small.size, (48, 64))
-        cropped = self.ok(16)
-        self.assertEqual(cropped["path"], self.ok(1) + "\\PLIX CARDWRIGHT\\turned.jpg")
+        cropped = self.ok("crop")
+        self.assertEqual(cropped["path"], self.ok("documents") + "\\PLIX CARDWRIGHT\\turned.jpg")
         with Image.open(os.path.join(self.documents, "PLIX CARDWRIGHT", "turned.jpg")) as photo:
             self.assertEqual(photo.size, (48, 64))
             rgb = photo.convert("RGB")
@@ -449,7 +471,7 @@ class Commands(unittest.TestCase):
 
     def test_a_card_is_written_as_png_through_the_host(self):
         from PIL import Image
-        self.assertTrue(self.first["answers"][18].startswith("status 200"), self.first["answers"][18])
+        self.assertTrue(self.answer("card").startswith("status 200"), self.answer("card"))
         path = os.path.join(self.documents, "PLIX CARDWRIGHT", "Generated Cards", "card.png")
         with open(path, "rb") as file:
             self.assertTrue(file.read(8) == b"\x89PNG\r\n\x1a\n")
@@ -458,10 +480,10 @@ class Commands(unittest.TestCase):
             self.assertEqual(card.convert("RGBA").tobytes(), self.card_pixels)
 
     def test_reveal_shows_a_folder_or_selects_a_file_in_explorer(self):
-        folder = self.ok(1) + "\\PLIX CARDWRIGHT"
-        self.assertIsNone(self.ok(19))
-        self.assertIsNone(self.ok(20))
-        self.assertEqual(self.err(21), "forbidden path: " + windows_path(os.path.join(self.folder, "home")))
+        folder = self.ok("documents") + "\\PLIX CARDWRIGHT"
+        self.assertIsNone(self.ok("reveal folder"))
+        self.assertIsNone(self.ok("reveal file"))
+        self.assertEqual(self.err("reveal outside"), "forbidden path: " + windows_path(os.path.join(self.folder, "home")))
         shown = self.started("explorer.exe", 2)
         self.assertEqual([s["args"] for s in shown],
                          [[folder + "\\Generated Cards"], ["/select," + folder + "\\note.txt"]])
@@ -469,15 +491,15 @@ class Commands(unittest.TestCase):
 
     def test_a_web_address_goes_to_the_default_browser_and_nothing_else(self):
         url = f"https://{self.UPDATE_HOST}/PLIX CARDWRIGHT Setup.exe?from=app&lang=en"
-        self.assertIsNone(self.ok(22))
-        self.assertEqual(self.err(23), "not a web address: file:///C:/windows/system32/calc.exe")
+        self.assertIsNone(self.ok("browser"))
+        self.assertEqual(self.err("not a web address"), "not a web address: file:///C:/windows/system32/calc.exe")
         opened = self.started("rundll32.exe")
         self.assertEqual([o["args"] for o in opened], [["url.dll,FileProtocolHandler", url]])
 
     def test_the_manual_is_exported_and_opened_with_the_html_handler(self):
-        temp = self.ok(24)
-        self.assertIsNone(self.ok(25))
-        self.assertIsNone(self.ok(26))
+        temp = self.ok("temp")
+        self.assertIsNone(self.ok("manual"))
+        self.assertIsNone(self.ok("open manual"))
         manual = temp + "\\PLIX_CARDWRIGHT_User_Manual.html"
         viewed = self.started("html_viewer.exe")
         self.assertEqual(len(viewed), 1)
@@ -490,17 +512,17 @@ class Commands(unittest.TestCase):
         work = self.windows(self.work)
         download = work + "\\PLIX_CARDWRIGHT_Download.tmp"
         setup = work + "\\PLIX_CARDWRIGHT_Setup.exe"
-        self.assertEqual(self.err(27), "download refused: not an update server: 127.0.0.1")
-        self.assertEqual(self.err(28), "Download failed from server. Please verify the setup file is uploaded to the server.")
-        self.assertEqual(self.err(29), "Downloaded file is not a valid Windows executable. The setup file might "
+        self.assertEqual(self.err("other server"), "download refused: not an update server: 127.0.0.1")
+        self.assertEqual(self.err("missing"), "Download failed from server. Please verify the setup file is uploaded to the server.")
+        self.assertEqual(self.err("page"), "Downloaded file is not a valid Windows executable. The setup file might "
                                        "not be properly uploaded on the server.")
-        for number in (30, 31):
+        for number in ("unsigned", "altered"):
             self.assertTrue(self.err(number).startswith(
                 "Failed to launch installer: the installer's signature is not trusted: "), self.err(number))
-        self.assertEqual(self.err(32), "the installer is outside the installer work folder: "
+        self.assertEqual(self.err("elsewhere"), "the installer is outside the installer work folder: "
                          + windows_path(os.path.join(self.folder, "signed.exe")))
         # The signed one starts, and the program ends.
-        self.assertNotIn(33, self.first["answers"], self.first["report"])
+        self.assertNotIn(self.step["signed"], self.first["answers"], self.first["report"])
         self.assertEqual(self.first["done"].returncode, 0, self.first["report"])
         installer = self.started("plix_cardwright_setup.exe")[0]
         self.assertEqual((installer["path"], installer["args"]), (setup, []))
