@@ -195,6 +195,16 @@ class Commands(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="plix-commands-")
+        cls.server = None
+        try:
+            cls.set_up()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def set_up(cls):
+        cls.prefix = os.path.join(cls.folder, "prefix")
         at = lambda *names: os.path.join(cls.folder, *names)
         shutil.copy(ARGS.program, cls.folder)
         shutil.copy(ARGS.standin, at("WebView2Loader.dll"))
@@ -203,7 +213,6 @@ class Commands(unittest.TestCase):
             shutil.copy(ARGS.standin_program, at(name))
         os.makedirs(at("viewer"))
         shutil.copy(ARGS.standin_program, at("viewer", "html_viewer.exe"))
-        cls.prefix = at("prefix")
         cls.env = {"WINEPREFIX": cls.prefix, "HOME": at("home"),
                    "PLIX_STANDIN_LOG": windows_path(at("standin.log")),
                    "PLIX_STANDIN_START_PAGE": windows_path(ARGS.start_page),
@@ -221,7 +230,8 @@ class Commands(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.shutdown()
+        if cls.server:
+            cls.server.shutdown()
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=cls.prefix),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         shutil.rmtree(cls.folder, ignore_errors=True)
@@ -243,13 +253,13 @@ class Commands(unittest.TestCase):
             os.unlink(documents)
         os.makedirs(documents, exist_ok=True)
         cls.documents = documents
-        # The system's handler of HTML files, which the manual is opened with; and no debugger
-        # for a program that fails (Wine's would wait for the user): it ends at once.
+        # The system's handler of HTML files, which the manual is opened with; and no crash
+        # dialog for a program that fails (it would wait for the user): it ends at once.
         viewer = windows_path(at("viewer", "html_viewer.exe")).replace("\\", "\\\\")
         with open(at("prefix.reg"), "w", encoding="utf-8") as file:
             file.write("REGEDIT4\n\n"
-                       "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"
-                       "\"Debugger\"=\"\"\n\"Auto\"=\"0\"\n\n"
+                       "[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"
+                       "\"ShowCrashDialog\"=dword:00000000\n\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.html]\n"
                        "@=\"plixstandin.html\"\n\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\plixstandin.html\\shell\\open\\command]\n"
@@ -428,6 +438,10 @@ class Commands(unittest.TestCase):
         """The Windows path of a file in the Wine user's folder."""
         return "C:\\users\\" + os.path.basename(cls.user) + path[len(cls.user):].replace("/", "\\")
 
+    def test_the_program_never_faults(self):
+        for run in (self.first, self.second):
+            self.assertNotIn("Unhandled", run["done"].stderr, run["report"])
+
     def test_file_system_inside_documents_and_refused_outside(self):
         documents = self.ok("documents")
         self.assertEqual(documents, self.windows(self.documents))
@@ -502,8 +516,7 @@ class Commands(unittest.TestCase):
         self.assertIsNone(self.ok("open manual"))
         manual = temp + "\\PLIX_CARDWRIGHT_User_Manual.html"
         viewed = self.started("html_viewer.exe")
-        self.assertEqual(len(viewed), 1)
-        self.assertEqual(viewed[0]["args"][-1].lower(), manual.lower())
+        self.assertEqual([v["args"][-1].lower() for v in viewed], [manual.lower()], self.programs())
         written = os.path.join(self.user, "Temp", "PLIX_CARDWRIGHT_User_Manual.html")
         with open(written, encoding="utf-8") as file:
             self.assertEqual(file.read(), self.manual)

@@ -61,15 +61,21 @@ static void plain(char** line, size_t* used, size_t* room, const char* text) {
   *used += strlen(text);
 }
 
-/* One write of the whole line, so that lines of programs running at once do not mix. */
+/* The whole line at the log's end under a lock, so that lines of programs running at once
+ * neither mix nor overwrite each other. */
 static void append_to_log(const char* line) {
   const wchar_t* path = _wgetenv(L"PLIX_STANDIN_PROGRAMS_LOG");
   if (!path) return;
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED whole = {0};
+  LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+  LARGE_INTEGER end = {0};
+  SetFilePointerEx(file, end, NULL, FILE_END);
   DWORD written = 0;
   WriteFile(file, line, (DWORD)strlen(line), &written, NULL);
+  UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
   CloseHandle(file);
 }
 
