@@ -28,6 +28,7 @@ import tempfile
 import threading
 import time
 import unittest
+import zipfile
 
 ARGS = None
 # One generous deadline for the program under Wine on a loaded machine.
@@ -222,7 +223,7 @@ class Commands(unittest.TestCase):
         cls.make_installers(at)
         cls.server = UpdateServer({
             "/unsigned.exe": cls.unsigned, "/altered.exe": cls.altered, "/signed.exe": cls.signed,
-            "/page.html": b"<!DOCTYPE html>" + b" " * 150_000})
+            "/page.html": b"<!DOCTYPE html>" + b" " * 150_000, "/update.zip": cls.update_zip()})
         cls.env["PLIX_STANDIN_UPDATE_SERVER"] = f"127.0.0.1:{cls.server.server_port}"
         cls.write_inputs(at)
         cls.first = cls.run_calls(at, "calls.txt", cls.calls)
@@ -289,6 +290,14 @@ class Commands(unittest.TestCase):
         altered = bytearray(cls.signed)
         altered[len(altered) // 2] ^= 0xFF
         cls.altered = bytes(altered)
+
+    @classmethod
+    def update_zip(cls):
+        """An update archive with the installer inside, above the size a download must have."""
+        archive = io.BytesIO()
+        with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as zip:
+            zip.writestr("PLIX_CARDWRIGHT_Setup.exe", cls.signed)
+        return archive.getvalue()
 
     @classmethod
     def write_inputs(cls, at):
@@ -359,6 +368,7 @@ class Commands(unittest.TestCase):
             ("unsigned", call("download_and_run_installer", url=update + "/unsigned.exe")),
             ("altered", call("download_and_run_installer", url=update + "/altered.exe")),
             ("elsewhere", call("install_downloaded_exe", path=windows_path(at("signed.exe")))),
+            ("archive", call("download_and_run_installer", url=update + "/update.zip")),
             ("signed", call("download_and_run_installer", url=update + "/signed.exe")),
         ]
         cls.step = {name: number for number, (name, _) in enumerate(steps, 1)}
@@ -534,6 +544,8 @@ class Commands(unittest.TestCase):
                 "Failed to launch installer: the installer's signature is not trusted: "), self.err(number))
         self.assertEqual(self.err("elsewhere"), "the installer is outside the installer work folder: "
                          + windows_path(os.path.join(self.folder, "signed.exe")))
+        # An archive is unpacked by PowerShell, which fails here.
+        self.assertEqual(self.err("archive"), "Failed to extract update zip archive.")
         # The signed one starts, and the program ends.
         self.assertNotIn(self.step["signed"], self.first["answers"], self.first["report"])
         self.assertEqual(self.first["done"].returncode, 0, self.first["report"])
@@ -543,14 +555,15 @@ class Commands(unittest.TestCase):
             self.assertEqual(file.read(), self.signed)
         # Fetched by curl.exe as asked, from the update server's address; the missing file
         # once more by PowerShell, which fails here.
-        fetched = self.started("curl.exe", 5)
+        fetched = self.started("curl.exe", 6)
         self.assertEqual(fetched[0]["args"], ["-L", "-f", "-s", "-S", "--proto-redir", "=https", "-o",
                                               download, f"https://{self.UPDATE_HOST}/missing.exe"])
-        self.assertEqual([f["status"] for f in fetched], [404, 200, 200, 200, 200])
-        self.assertEqual([h for h, _ in self.server.requests], [self.UPDATE_HOST] * 5)
-        self.assertEqual(self.started("powershell.exe")[0]["env"],
-                         {"PLIX_DOWNLOAD_URL": f"https://{self.UPDATE_HOST}/missing.exe",
-                          "PLIX_DOWNLOAD_FILE": download})
+        self.assertEqual([f["status"] for f in fetched], [404, 200, 200, 200, 200, 200])
+        self.assertEqual([h for h, _ in self.server.requests], [self.UPDATE_HOST] * 6)
+        self.assertEqual([p["env"] for p in self.started("powershell.exe", 2)], [
+            {"PLIX_DOWNLOAD_URL": f"https://{self.UPDATE_HOST}/missing.exe", "PLIX_DOWNLOAD_FILE": download},
+            {"PLIX_UPDATE_ZIP": work + "\\PLIX_CARDWRIGHT_Update.zip",
+             "PLIX_UPDATE_FOLDER": work + "\\PLIX_Update_Extracted"}])
 
     def test_a_downloaded_installer_is_started_only_when_signed(self):
         self.assertTrue(self.err(1, self.second).startswith(
