@@ -32,6 +32,9 @@ packages=(
   # read-back use Windows' own imaging component), and the Windows program's resources read back
   # by its tests
   libz-mingw-w64-dev zlib1g-dev python3-pefile
+  # the Windows program's commands test: installers signed with a throw-away certificate
+  # (Authenticode), the photo and the card it writes read back
+  osslsigncode python3-pil
   # installer download here (second attempt) and its loopback HTTPS test server
   python3 openssl
 )

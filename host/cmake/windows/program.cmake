@@ -65,18 +65,28 @@ target_link_libraries(standin_webview2 PRIVATE shlwapi ole32 user32)
 set_target_properties(standin_webview2 PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
 
+# A stand-in for the programs the program starts (standin_program.c), copied by the tests under
+# their names.
+add_executable(standin_program ${CMAKE_CURRENT_LIST_DIR}/../../tests/windows/standin_program.c)
+target_compile_options(standin_program PRIVATE -municode)
+target_link_options(standin_program PRIVATE -municode)
+target_link_libraries(standin_program PRIVATE ws2_32)
+set_target_properties(standin_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
+
 # Debian's Python, which has Debian's pefile.
 find_program(PLIX_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(PLIX_PROGRAM_TEST ${CMAKE_CURRENT_LIST_DIR}/../../tests/windows/program_test.py)
-foreach(kind no_runtime standin resources)
+foreach(kind no_runtime standin commands resources)
   add_test(NAME windows_program_${kind}
     COMMAND ${PLIX_DEBIAN_PYTHON} ${PLIX_PROGRAM_TEST} ${kind}
       --program ${PLIX_PROGRAM_DIR}/plix-cardwright.exe
-      --standin $<TARGET_FILE:standin_webview2> --start-page ${PLIX_UI_DIST}/index.html)
+      --standin $<TARGET_FILE:standin_webview2> --start-page ${PLIX_UI_DIST}/index.html
+      --standin-program $<TARGET_FILE:standin_program>)
   set_tests_properties(windows_program_${kind} PROPERTIES FIXTURES_REQUIRED wine
     ENVIRONMENT "${PLIX_WINE_ENVIRONMENT}" TIMEOUT 240)
 endforeach()
 # The stand-in's visit runs alone: beside the platform tests' child processes under Wine it was
 # seen to hold one of them up.
-set_tests_properties(windows_program_standin PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(windows_program_standin windows_program_commands PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(standin_webview2 plix-cardwright)
+add_dependencies(standin_program plix-cardwright)

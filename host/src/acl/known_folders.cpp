@@ -1,5 +1,11 @@
 #include "acl/known_folders.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -11,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 std::optional<std::string> env(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -49,9 +56,58 @@ std::map<std::string, fs::path> read_user_dirs(const fs::path& config, const fs:
   }
   return dirs;
 }
+#else
+// The folder the shell keeps for `id` (the user may have moved it), as UTF-8; empty where it has
+// none. Paths on Windows take no meaning from HOME or the XDG variables.
+fs::path shell_folder(REFKNOWNFOLDERID id) {
+  PWSTR wide = nullptr;
+  std::string text;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide)) && wide) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size > 1) {
+      text.resize(static_cast<std::size_t>(size) - 1);
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+    }
+  }
+  CoTaskMemFree(wide);
+  return fs::path(text);
+}
+#endif
 
 }  // namespace
 
+#ifdef _WIN32
+KnownFolders KnownFolders::from_environment(std::string_view app_identifier) {
+  KnownFolders f;
+  f.home = shell_folder(FOLDERID_Profile);
+  f.document = shell_folder(FOLDERID_Documents);
+  f.desktop = shell_folder(FOLDERID_Desktop);
+  f.download = shell_folder(FOLDERID_Downloads);
+  f.picture = shell_folder(FOLDERID_Pictures);
+  f.audio = shell_folder(FOLDERID_Music);
+  f.video = shell_folder(FOLDERID_Videos);
+  f.public_share = shell_folder(FOLDERID_Public);
+  f.templates = shell_folder(FOLDERID_Templates);
+  if (auto temp = platform::app_temp_folder()) f.temp = temp.value();
+  // Roaming application data for what follows the user, the local one for caches and logs.
+  const fs::path roaming = shell_folder(FOLDERID_RoamingAppData);
+  const fs::path local = shell_folder(FOLDERID_LocalAppData);
+  f.data = roaming;
+  f.config = roaming;
+  f.cache = local;
+  const std::string id(app_identifier);
+  if (!roaming.empty()) {
+    f.app_data = roaming / id;
+    f.app_config = roaming / id;
+  }
+  if (!local.empty()) {
+    f.app_local_data = local / id;
+    f.app_cache = local / id;
+    f.app_log = local / id / "logs";
+  }
+  return f;
+}
+#else
 KnownFolders KnownFolders::from_environment(std::string_view app_identifier) {
   KnownFolders f;
   f.home = absolute_env_or("HOME", "/");
@@ -84,6 +140,7 @@ KnownFolders KnownFolders::from_environment(std::string_view app_identifier) {
   f.app_log = f.data / id / "logs";
   return f;
 }
+#endif
 
 std::optional<fs::path> KnownFolders::by_variable(std::string_view variable) const {
   const std::pair<std::string_view, const fs::path*> table[] = {{"HOME", &home},

@@ -1,5 +1,6 @@
 #include "acl/path_match.hpp"
 
+#include <algorithm>
 #include <deque>
 
 #include "path_text.hpp"
@@ -9,6 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // Linux follows at most 40 links in one lookup; the same bound stops link loops here.
 constexpr int kMaxLinkHops = 40;
 
@@ -16,6 +18,22 @@ void push_components_front(std::deque<std::string>& queue, const fs::path& path)
   std::vector<std::string> parts;
   for (const fs::path& part : path.relative_path()) parts.push_back(part.string());
   queue.insert(queue.begin(), parts.begin(), parts.end());
+}
+#endif
+
+// Names on Windows are the same in either case (as the file system takes them); on Linux, byte
+// for byte.
+bool same_char(char a, char b) {
+#ifdef _WIN32
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
+#else
+  return a == b;
+#endif
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_char);
 }
 
 // "*" within one text: any run of characters.
@@ -25,7 +43,7 @@ bool wildcard(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
+    } else if (p < pattern.size() && same_char(pattern[p], text[t])) {
       ++p;
       ++t;
     } else if (star != std::string_view::npos) {
@@ -41,6 +59,10 @@ bool wildcard(std::string_view pattern, std::string_view text) {
 
 std::vector<std::string> components(const fs::path& resolved) {
   std::vector<std::string> out;
+#ifdef _WIN32
+  // The drive ("C:") or the server of a share is the first name: "D:\x" is not "C:\x".
+  if (resolved.has_root_name()) out.push_back(resolved.root_name().string());
+#endif
   for (const fs::path& part : resolved.relative_path()) {
     if (!part.empty()) out.push_back(part.string());
   }
@@ -49,6 +71,56 @@ std::vector<std::string> components(const fs::path& resolved) {
 
 }  // namespace
 
+#ifdef _WIN32
+// A drive's path ("C:\a\b", with either separator) or a share's ("\\server\share\a"), its "."
+// and ".." taken away. Links are not followed here: the file operations reach their targets by
+// handles from the drive's root and refuse every link and junction on the way
+// (unlinked_files_windows.cpp). Relative paths, paths on the current drive ("\a", "C:a"),
+// device paths ("\\?\", "\\.\") and stream names ("a.txt:hidden") are refused.
+Result<fs::path> resolve_real_path(std::string_view path_text, LastLink) {
+  using R = Result<fs::path>;
+  std::string path(path_text);
+  if (path.empty()) return R::failure("empty path");
+  if (path.find('\0') != std::string::npos) return R::failure("path contains NUL");
+  std::replace(path.begin(), path.end(), '/', '\\');
+  std::string root;
+  size_t rest = 0;
+  const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     path[1] == ':' && path[2] == '\\';
+  if (drive) {
+    root = path.substr(0, 2);
+    rest = 3;
+  } else if (path.starts_with("\\\\") && !path.starts_with("\\\\?\\") && !path.starts_with("\\\\.\\")) {
+    size_t server_end = path.find('\\', 2);
+    size_t share_end = server_end == std::string::npos ? std::string::npos : path.find('\\', server_end + 1);
+    if (server_end == std::string::npos || server_end == 2 || share_end == server_end + 1) {
+      return R::failure("path is not absolute");
+    }
+    if (share_end == std::string::npos) share_end = path.size();
+    root = path.substr(0, share_end);
+    rest = share_end;
+  } else {
+    return R::failure("path is not absolute");
+  }
+  std::vector<std::string> names;
+  while (rest <= path.size()) {
+    size_t slash = path.find('\\', rest);
+    if (slash == std::string::npos) slash = path.size();
+    std::string name = path.substr(rest, slash - rest);
+    rest = slash + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    if (name.find(':') != std::string::npos) return R::failure("path names a stream");
+    names.push_back(std::move(name));
+  }
+  std::string out = root + "\\";
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "\\" : "") + names[i];
+  return fs::path(out);
+}
+#else
 Result<fs::path> resolve_real_path(std::string_view path_text, LastLink last) {
   using R = Result<fs::path>;
   // The page's text of the path, turned back into the path's bytes (see path_text.hpp).
@@ -89,6 +161,7 @@ Result<fs::path> resolve_real_path(std::string_view path_text, LastLink last) {
   }
   return result;
 }
+#endif
 
 PathPattern PathPattern::compile(std::string_view pattern, const KnownFolders& folders) {
   PathPattern out;
@@ -158,7 +231,7 @@ bool PathPattern::matches(const fs::path& resolved) const {
         match[i][j] = match[i + 1][j] || (j < m && match[i][j + 1]);
       } else if (j < m) {
         bool same =
-            s.kind == Segment::Kind::literal ? s.text == parts[j] : wildcard(s.text, parts[j]);
+            s.kind == Segment::Kind::literal ? same_name(s.text, parts[j]) : wildcard(s.text, parts[j]);
         match[i][j] = same && match[i + 1][j + 1];
       }
     }
@@ -178,7 +251,7 @@ std::vector<char> PathPattern::prefixes_matching(const std::vector<std::string>&
       if (s.kind == Segment::Kind::any_depth) {
         reach[i + 1][j] = 1;
         if (j < m) reach[i][j + 1] = 1;
-      } else if (j < m && (s.kind == Segment::Kind::literal ? s.text == parts[j]
+      } else if (j < m && (s.kind == Segment::Kind::literal ? same_name(s.text, parts[j])
                                                              : wildcard(s.text, parts[j]))) {
         reach[i + 1][j + 1] = 1;
       }

@@ -42,17 +42,27 @@ std::string failure_text(HRESULT code) {
   return message.empty() ? std::string("error ") + hex.data() : message + " (" + hex.data() + ")";
 }
 
-// The imaging factory of the calling thread. The host's photo threads are its own and use
-// COM only here: each joins the multithreaded apartment once and keeps it.
-IWICImagingFactory* imaging() {
-  thread_local ComPtr<IWICImagingFactory> factory = [] {
-    ComPtr<IWICImagingFactory> made;
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made));
-    return made;
-  }();
-  return factory.Get();
-}
+// COM and the imaging factory for one operation on the calling thread, let go in order when
+// the operation ends. The photo work runs on threads that end with their task: a factory the
+// thread kept (thread_local) was released at the thread's end, after its COM was gone, and the
+// program crashed there.
+class Imaging {
+ public:
+  Imaging() : joined_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory_));
+  }
+  ~Imaging() {
+    factory_.Reset();
+    if (joined_) CoUninitialize();
+  }
+  Imaging(const Imaging&) = delete;
+  Imaging& operator=(const Imaging&) = delete;
+  IWICImagingFactory* get() const { return factory_.Get(); }
+
+ private:
+  bool joined_;
+  ComPtr<IWICImagingFactory> factory_;
+};
 
 // Takes a step's HRESULT and keeps it: true when the step succeeded.
 struct Step {
@@ -64,8 +74,7 @@ struct Step {
 };
 
 // The first frame of the JPEG. The bytes must outlive it: the decoder reads them in place.
-HRESULT open_frame(std::string_view jpeg, ComPtr<IWICBitmapFrameDecode>& frame) {
-  IWICImagingFactory* factory = imaging();
+HRESULT open_frame(IWICImagingFactory* factory, std::string_view jpeg, ComPtr<IWICBitmapFrameDecode>& frame) {
   if (!factory) return REGDB_E_CLASSNOTREG;
   if (jpeg.size() > std::numeric_limits<DWORD>::max()) return E_OUTOFMEMORY;
   ComPtr<IWICStream> stream;
@@ -83,8 +92,7 @@ HRESULT open_frame(std::string_view jpeg, ComPtr<IWICBitmapFrameDecode>& frame) 
 }
 
 // The frame's embedded ICC profile, empty when it has none.
-std::string embedded_profile(IWICBitmapFrameDecode* frame) {
-  IWICImagingFactory* factory = imaging();
+std::string embedded_profile(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   UINT count = 0;
   if (FAILED(frame->GetColorContexts(0, nullptr, &count)) || count == 0) return {};
   std::vector<ComPtr<IWICColorContext>> contexts(count);
@@ -150,10 +158,10 @@ void bgr_to_rgb(std::vector<std::uint8_t>& pixels) {
 }
 
 // The pixels of `rect` of `source`, converted to 24-bit BGR by the component's converter.
-HRESULT copy_bgr(IWICBitmapSource* source, const WICRect& rect, Picture& out) {
+HRESULT copy_bgr(IWICImagingFactory* factory, IWICBitmapSource* source, const WICRect& rect, Picture& out) {
   ComPtr<IWICFormatConverter> converter;
   Step ok;
-  if (!ok(imaging()->CreateFormatConverter(&converter)) ||
+  if (!ok(factory->CreateFormatConverter(&converter)) ||
       !ok(converter->Initialize(source, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom))) {
     return ok.code;
@@ -211,9 +219,10 @@ Profile system_srgb() {
 
 Result<StoredSize> stored_size(std::string_view jpeg) {
   using Out = Result<StoredSize>;
+  const Imaging imaging;
   ComPtr<IWICBitmapFrameDecode> frame;
   UINT width = 0, height = 0;
-  HRESULT code = open_frame(jpeg, frame);
+  HRESULT code = open_frame(imaging.get(), jpeg, frame);
   if (SUCCEEDED(code)) code = frame->GetSize(&width, &height);
   if (FAILED(code)) return Out::failure("the photo could not be read: " + failure_text(code));
   const auto most = static_cast<UINT>(std::numeric_limits<int>::max());
@@ -223,11 +232,12 @@ Result<StoredSize> stored_size(std::string_view jpeg) {
 Result<Region> read_region(std::string_view jpeg, [[maybe_unused]] int eighths, const Box& box, int stored_width,
                            int stored_height) {
   using Out = Result<Region>;
+  const Imaging imaging;
   ComPtr<IWICBitmapFrameDecode> frame;
-  HRESULT code = open_frame(jpeg, frame);
+  HRESULT code = open_frame(imaging.get(), jpeg, frame);
   if (FAILED(code)) return Out::failure("the photo could not be decoded: " + failure_text(code));
   Region read;
-  read.profile = embedded_profile(frame.Get());
+  read.profile = embedded_profile(imaging.get(), frame.Get());
   if (read.profile.empty()) read.profile = profile_segments(jpeg);
   // At full scale (Windows' JPEG decoder scales in its DCT only through an interface that
   // mingw-w64's headers do not declare): the rows and columns the resampling reads, with a pixel or two around for
@@ -237,7 +247,7 @@ Result<Region> read_region(std::string_view jpeg, [[maybe_unused]] int eighths, 
   const int left = std::clamp(static_cast<int>(std::floor(box.x)) - 2, 0, stored_width - 1);
   const int right = std::clamp(static_cast<int>(std::ceil(box.x + box.width)) + 2, left + 1, stored_width);
   const WICRect rect{left, top, right - left, bottom - top};
-  code = copy_bgr(frame.Get(), rect, read.pixels);
+  code = copy_bgr(imaging.get(), frame.Get(), rect, read.pixels);
   if (FAILED(code)) return Out::failure("the photo could not be decoded: " + failure_text(code));
   read.column = left;
   read.top = top;
@@ -267,7 +277,8 @@ void to_srgb(Picture& picture, const std::string& icc) {
 
 Result<std::string> encode_jpeg(const Picture& picture, int quality) {
   using Out = Result<std::string>;
-  IWICImagingFactory* factory = imaging();
+  const Imaging imaging;
+  IWICImagingFactory* factory = imaging.get();
   if (!factory) return Out::failure("the photo could not be encoded: " + failure_text(REGDB_E_CLASSNOTREG));
   // The encoder takes BGR rows.
   std::vector<std::uint8_t> bgr(picture.rgb);

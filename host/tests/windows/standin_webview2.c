@@ -12,6 +12,20 @@
  *   the paper of a print named while printing goes to a PDF file; the browser process failing;
  *   and at last the window closed.
  *
+ * Where PLIX_STANDIN_CALLS names a file, the visit after the start page is that file's instead,
+ * one step a line, each begun once the one before was answered, and the window closed after the
+ * last:
+ *
+ *   {"cmd": ..., "args": ...}   a bridge call from the application, under the run's token; its
+ *                               id is the line's number, and its answer is logged as the others
+ *   POST <n> <file>             the file's bytes to the transfer address under the token line n
+ *                               answered, as the bridge script sends them (with the run's token)
+ *   GET <n> <file>              the bytes under line n's token, written to the file
+ *
+ * In a line, @@n@@ stands for what line n was answered (a call's value, a transfer's body) and
+ * @@n.key@@ for the value of `key` in it, each as its JSON text without a string's quotes. A
+ * transfer's answer is logged as "transfer <n>: status S, type T, B bytes: <its text>".
+ *
  * Each step waits for the program's answers to the ones before it, with one deadline in all. */
 #define COBJMACROS
 #include <windows.h>
@@ -208,10 +222,12 @@ static HRESULT STDMETHODCALLTYPE get_source(void* self, LPWSTR* out) {
   *out = handed(source);
   return S_OK;
 }
+static void take_answer(const char* text);
 static HRESULT STDMETHODCALLTYPE post_json(void* self, LPCWSTR json) {
   (void)self;
   char* text = narrow(json);
   note("answer %s", text);
+  take_answer(text);
   free(text);
   ++answers;
   return S_OK;
@@ -253,11 +269,16 @@ static HRESULT STDMETHODCALLTYPE navigate(void* self, LPCWSTR uri) {
 typedef struct {
   const ICoreWebView2HttpRequestHeadersVtbl* vtbl;
   const char* origin;
+  const char* bridge;
 } Headers;
 static ICoreWebView2HttpRequestHeadersVtbl headers_table;
 static HRESULT STDMETHODCALLTYPE header(Headers* self, LPCWSTR name, LPWSTR* out) {
   if (_wcsicmp(name, L"Origin") == 0 && self->origin) {
     *out = handed(self->origin);
+    return S_OK;
+  }
+  if (_wcsicmp(name, L"Plix-Bridge-Token") == 0 && self->bridge) {
+    *out = handed(self->bridge);
     return S_OK;
   }
   *out = NULL;
@@ -287,6 +308,7 @@ static HRESULT STDMETHODCALLTYPE request_headers(Request* self, ICoreWebView2Htt
 typedef struct {
   const ICoreWebView2DeferralVtbl* vtbl;
   int completed;
+  int taken;
 } Deferral;
 static ICoreWebView2DeferralVtbl deferral_table;
 static HRESULT STDMETHODCALLTYPE complete(Deferral* self) { self->completed = 1; return S_OK; }
@@ -308,22 +330,28 @@ static HRESULT STDMETHODCALLTYPE resource_respond(ResourceArgs* self, ICoreWebVi
 }
 static HRESULT STDMETHODCALLTYPE resource_defer(ResourceArgs* self, ICoreWebView2Deferral** out) {
   self->deferral.vtbl = &deferral_table;
+  self->deferral.taken = 1;
   *out = (ICoreWebView2Deferral*)&self->deferral;
   return S_OK;
 }
 
-static ResourceArgs* request(const char* uri, const char* method, const char* body, size_t size) {
+static ResourceArgs* request_with(const char* uri, const char* method, const char* body, size_t size,
+                                  const char* bridge) {
   static Request requests[16];
   static ResourceArgs all[16];
   static int next;
   Request* asked = &requests[next % 16];
   ResourceArgs* args = &all[next++ % 16];
-  *asked = (Request){&request_table, uri, method, NULL, {&headers_table, "http://plix.localhost"}};
+  *asked = (Request){&request_table, uri, method, NULL, {&headers_table, "http://plix.localhost", bridge}};
   if (body) asked->body = SHCreateMemStream((const BYTE*)body, (UINT)size);
-  *args = (ResourceArgs){&resource_args_table, asked, NULL, {&deferral_table, 0}};
+  *args = (ResourceArgs){&resource_args_table, asked, NULL, {&deferral_table, 0, 0}};
   on_resource->lpVtbl->Invoke(on_resource, (ICoreWebView2*)&view,
                               (ICoreWebView2WebResourceRequestedEventArgs*)args);
   return args;
+}
+
+static ResourceArgs* request(const char* uri, const char* method, const char* body, size_t size) {
+  return request_with(uri, method, body, size, NULL);
 }
 
 static char* read_whole(const char* path, size_t* size) {
@@ -377,6 +405,186 @@ static const char* bridge_token(void) {
     if (at && sscanf(at + 15, "%63[0-9a-f]", token) == 1) return token;
   }
   return "";
+}
+
+/* ---- The calls of PLIX_STANDIN_CALLS, one step a line ---- */
+
+#define MAX_STEPS 256
+static char* call_lines[MAX_STEPS];
+static int call_count = -1;  /* -1: no calls given, the scripted visit */
+static int call_at;          /* the index of the step going on */
+static char* results[MAX_STEPS + 1];  /* by line number: the answer's value, or a transfer's body */
+static int waiting_answer;   /* the line whose answer has not come yet */
+static ResourceArgs* waiting_transfer;
+static const char* transfer_file;
+static int transfer_reads;
+
+static void read_calls(void) {
+  const char* path = getenv("PLIX_STANDIN_CALLS");
+  size_t size = 0;
+  char* text = path ? read_whole(path, &size) : NULL;
+  if (!text) return;
+  text[size] = '\0';
+  call_count = 0;
+  for (char* line = text; line && *line && call_count < MAX_STEPS;) {
+    char* end = strchr(line, '\n');
+    if (end) *end = '\0';
+    size_t length = strlen(line);
+    if (length && line[length - 1] == '\r') line[length - 1] = '\0';
+    call_lines[call_count++] = line;
+    line = end ? end + 1 : NULL;
+  }
+}
+
+static void take_answer(const char* text) {
+  int id = 0;
+  if (call_count < 0 || sscanf(text, "{\"id\":%d", &id) != 1 || id != waiting_answer) return;
+  const char* value = strstr(text, ",\"ok\":");
+  if (value) {
+    value += 6;
+    size_t length = strlen(value);
+    results[id] = malloc(length);
+    memcpy(results[id], value, length - 1); /* without the answer's closing brace */
+    results[id][length - 1] = '\0';
+  } else {
+    results[id] = strdup("");
+  }
+  waiting_answer = 0;
+}
+
+/* Grows `*out` and appends `size` bytes. */
+static void put(char** out, size_t* used, size_t* room, const char* text, size_t size) {
+  if (*used + size + 1 > *room) {
+    *room = (*used + size + 1) * 2;
+    *out = realloc(*out, *room);
+  }
+  memcpy(*out + *used, text, size);
+  *used += size;
+  (*out)[*used] = '\0';
+}
+
+/* The JSON text of one value at `at`: a string to its closing quote, anything else to the
+ * next comma or closing bracket. */
+static size_t value_length(const char* at) {
+  size_t i = 0;
+  if (at[0] == '"') {
+    for (i = 1; at[i] && at[i] != '"'; ++i)
+      if (at[i] == '\\' && at[i + 1]) ++i;
+    return at[i] ? i + 1 : i;
+  }
+  int depth = 0;
+  for (; at[i]; ++i) {
+    if (at[i] == '{' || at[i] == '[') ++depth;
+    if ((at[i] == '}' || at[i] == ']') && depth-- == 0) break;
+    if (at[i] == ',' && depth == 0) break;
+  }
+  return i;
+}
+
+/* The line with @@n@@ and @@n.key@@ replaced. */
+static char* substituted(const char* line) {
+  size_t used = 0, room = strlen(line) + 64;
+  char* out = malloc(room);
+  out[0] = '\0';
+  for (const char* at = line; *at;) {
+    const char* mark = strstr(at, "@@");
+    int n = 0, taken = 0;
+    char key[64] = "";
+    if (mark && (sscanf(mark, "@@%d.%63[A-Za-z0-9_]@@%n", &n, key, &taken) == 2 ||
+                 sscanf(mark, "@@%d@@%n", &n, &taken) == 1) && taken > 0 &&
+        n >= 1 && n <= MAX_STEPS) {
+      put(&out, &used, &room, at, (size_t)(mark - at));
+      const char* value = results[n] ? results[n] : "";
+      if (key[0]) {
+        char field[80];
+        snprintf(field, sizeof field, "\"%s\":", key);
+        const char* found = strstr(value, field);
+        value = found ? found + strlen(field) : "";
+      }
+      size_t length = value_length(value);
+      if (length >= 2 && value[0] == '"') put(&out, &used, &room, value + 1, length - 2);
+      else put(&out, &used, &room, value, length);
+      at = mark + taken;
+      continue;
+    }
+    size_t rest = mark ? (size_t)(mark - at) + 2 : strlen(at);
+    put(&out, &used, &room, at, rest);
+    at += rest;
+  }
+  return out;
+}
+
+/* Begins the step of line `number`: answers 1 when it waits for the program. */
+static int begin_step(int number, const char* line) {
+  char* text = substituted(line);
+  if (text[0] == '{') {
+    size_t used = 0, room = strlen(text) * 2 + 256;
+    char* json = malloc(room);
+    char head[64];
+    put(&json, &used, &room, head, (size_t)snprintf(head, sizeof head, "{\"id\":%d,\"call\":\"", number));
+    for (const char* c = text; *c; ++c) {
+      if (*c == '"' || *c == '\\') put(&json, &used, &room, "\\", 1);
+      put(&json, &used, &room, c, 1);
+    }
+    put(&json, &used, &room, "\",\"token\":\"", 11);
+    put(&json, &used, &room, bridge_token(), strlen(bridge_token()));
+    put(&json, &used, &room, "\"}", 2);
+    waiting_answer = number;
+    post("http://plix.localhost/index.html", json);
+    free(json);
+    free(text);
+    return 1;
+  }
+  char method[8], file[1024];
+  int from = 0;
+  if (sscanf(text, "%7s %d %1023[^\n]", method, &from, file) == 3 && from >= 1 && from <= MAX_STEPS &&
+      (strcmp(method, "POST") == 0 || strcmp(method, "GET") == 0)) {
+    const char* token = results[from] ? results[from] : "";
+    size_t length = value_length(token);
+    char* uri = malloc(length + 64);
+    snprintf(uri, length + 64, "http://plix.localhost/__transfer/%.*s", (int)(length >= 2 ? length - 2 : 0),
+             token + (length >= 2));
+    transfer_reads = strcmp(method, "GET") == 0;
+    transfer_file = strdup(file);
+    size_t size = 0;
+    char* body = transfer_reads ? NULL : read_whole(file, &size);
+    if (!transfer_reads && !body) {
+      note("transfer %d: cannot read %s", number, file);
+      free(text);
+      return 0;
+    }
+    note("transfer %d: %s %s", number, method, uri);
+    waiting_transfer = request_with(uri, method, body ? body : "", size, bridge_token());
+    free(text);
+    return 1;
+  }
+  if (text[0]) note("step %d not understood: %s", number, text);
+  free(text);
+  return 0;
+}
+
+/* Whether the transfer of the step going on was answered; logs and keeps its answer. */
+static int transfer_answered(int number) {
+  Response* answer = waiting_transfer->response;
+  if (!answer || (waiting_transfer->deferral.taken && !waiting_transfer->deferral.completed)) return 0;
+  char type[256] = "";
+  const char* line = strstr(answer->headers, "Content-Type: ");
+  if (line) sscanf(line + 14, "%255[^\r\n]", type);
+  results[number] = malloc(answer->size + 1);
+  memcpy(results[number], answer->body ? answer->body : "", answer->size);
+  results[number][answer->size] = '\0';
+  const int text = strncmp(type, "application/json", 16) == 0 || strncmp(type, "text/", 5) == 0;
+  note("transfer %d: status %d, type %s, %zu bytes%s%s", number, answer->status, type, answer->size,
+       text ? ": " : "", text ? results[number] : "");
+  if (transfer_reads) {
+    FILE* out = fopen(transfer_file, "wb");
+    if (out) {
+      fwrite(answer->body ? answer->body : "", 1, answer->size, out);
+      fclose(out);
+    }
+  }
+  waiting_transfer = NULL;
+  return 1;
 }
 
 /* ---- Other events ---- */
@@ -495,7 +703,7 @@ static void CALLBACK tick(HWND window, UINT message, UINT_PTR id, DWORD time) {
     case 21:  /* the transfer's answer, given at once or under its deferral */
       if (!transfer->response) break;
       note_response("unknown transfer", transfer);
-      step = 3;
+      step = call_count >= 0 ? 30 : 3;
       break;
     case 3:  /* bridge calls */
       token = bridge_token();
@@ -537,6 +745,19 @@ static void CALLBACK tick(HWND window, UINT message, UINT_PTR id, DWORD time) {
     case 20:
       finish("visit complete");
       return;
+    case 30:  /* the next line of PLIX_STANDIN_CALLS */
+      if (call_at >= call_count) {
+        finish("calls complete");
+        return;
+      }
+      if (begin_step(call_at + 1, call_lines[call_at])) step = 31;
+      else ++call_at;
+      break;
+    case 31:  /* its answer */
+      if (waiting_answer || (waiting_transfer && !transfer_answered(call_at + 1))) break;
+      ++call_at;
+      step = 30;
+      break;
   }
   schedule();
 }
@@ -561,7 +782,8 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOp
   if (first) {
     const char* path = getenv("PLIX_STANDIN_LOG");
     log_file = path ? fopen(path, "w") : stderr;
-    deadline = GetTickCount() + 90000;
+    deadline = GetTickCount() + 150000;
+    read_calls();
     fill(&environment_table, sizeof environment_table);
     SET(environment_table, CreateCoreWebView2Controller, make_controller);
     SET(environment_table, CreateWebResourceResponse, make_response);
