@@ -7,12 +7,13 @@ numbers=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numbers" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numbers"' EXIT
-for _ in $(seq 200); do
-  [[ -s $numbers ]] && break
+# The server names its display once it is ready; on a busy machine that can take a while.
+deadline=$((SECONDS + 600))
+until [[ -s $numbers ]]; do
   kill -0 "$server" 2>/dev/null || { echo "the virtual display did not start" >&2; exit 1; }
+  (( SECONDS < deadline )) || { echo "the virtual display did not name its display within 600 s" >&2; exit 1; }
   sleep 0.05
 done
-[[ -s $numbers ]] || { echo "the virtual display did not start in time" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$numbers")"
 unset WAYLAND_DISPLAY
 "$@"
