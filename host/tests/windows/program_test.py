@@ -194,6 +194,7 @@ class Commands(unittest.TestCase):
 
     UPDATE_HOST = "download.plix-cardwright.example"
     NAMED_FOLDER = "Klasse 7\u00e4"
+    PICTURES = "Bilder von J\u00fcrgen \u738b\u82b3"
 
     @classmethod
     def setUpClass(cls):
@@ -267,9 +268,18 @@ class Commands(unittest.TestCase):
                        "@=\"plixstandin.html\"\n\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\plixstandin.html\\shell\\open\\command]\n"
                        f"@=\"\\\"{viewer}\\\" \\\"%1\\\"\"\n")
-        subprocess.run(["wine", "regedit", "/S", windows_path(at("prefix.reg"))], env=env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=PATIENCE)
+        # The user's Pictures moved to a folder whose name is not ASCII, as the shell names it;
+        # a registry file of version 5 is UTF-16, which holds any name.
+        os.makedirs(os.path.join(cls.user, cls.PICTURES))
+        pictures = cls.windows(os.path.join(cls.user, cls.PICTURES)).replace("\\", "\\\\")
+        with open(at("pictures.reg"), "w", encoding="utf-16") as file:
+            file.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders]\r\n"
+                       f"\"My Pictures\"=\"{pictures}\"\r\n")
+        for registry in ("prefix.reg", "pictures.reg"):
+            subprocess.run(["wine", "regedit", "/S", windows_path(at(registry))], env=env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=PATIENCE)
         subprocess.run(["wineserver", "-w"], env=env, timeout=PATIENCE)
 
     @classmethod
@@ -333,6 +343,7 @@ class Commands(unittest.TestCase):
         # Each step by name; "@@name@@" in a step is that step's answer, "@@name.key@@" its key.
         steps = [
             ("documents", call("plugin:path|resolve_directory", directory="Document")),
+            ("pictures", call("plugin:path|resolve_directory", directory="Picture")),
             ("mkdir", call("plugin:fs|mkdir", path=folder + "\\Generated Cards", options={"recursive": True})),
             ("write text", call("plugin:fs|write_text_file", path=folder + "\\note.txt", data="front and back")),
             ("write bytes", call("plugin:fs|write_file", path=folder + "\\bytes.bin", data="AAEC/w==")),
@@ -529,6 +540,8 @@ class Commands(unittest.TestCase):
         self.assertEqual(ntpath.dirname(shown[0]["path"]), windows_path(self.folder))
 
     def test_names_not_in_ascii_are_written_listed_imported_and_revealed_as_named(self):
+        # A known folder comes to the page as the shell names it.
+        self.assertEqual(self.ok("pictures"), self.windows(os.path.join(self.user, self.PICTURES)))
         named = self.ok("documents") + "\\PLIX CARDWRIGHT\\" + self.NAMED_FOLDER
         on_disk = os.path.join(self.documents, "PLIX CARDWRIGHT", self.NAMED_FOLDER)
         self.assertIsNone(self.ok("named mkdir"))
