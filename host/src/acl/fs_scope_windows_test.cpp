@@ -128,10 +128,13 @@ TEST(WindowsNames, ALoneSurrogateIsCarriedAndBytesNoNameHasAreRefused) {
   auto back = resolve_real_path(text);
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back.value().native(), odd);
-  // U+10FF80 carries byte 0x80, which is no part of any name's WTF-8.
-  auto refused = resolve_real_path("C:\\Users\\Ann\\\U0010FF80.png");
-  ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "path is not a Windows file name");
+  // U+10FF80 carries byte 0x80, which is no part of any name's WTF-8; a pair is one character,
+  // never two surrogates one after the other.
+  for (const std::string& carried : {std::string("\U0010FF80"), path_to_text("\xED\xA0\xBD\xED\xB3\xB8")}) {
+    auto refused = resolve_real_path("C:\\Users\\Ann\\" + carried + ".png");
+    ASSERT_FALSE(refused) << carried;
+    EXPECT_EQ(refused.error(), "path is not a Windows file name");
+  }
 }
 
 TEST(WindowsKnownFolders, TheShellsFoldersNotHome) {
