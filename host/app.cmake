@@ -113,12 +113,6 @@ foreach(source ${PLIX_E2E_TESTS})
     set_tests_properties(host_${name} PROPERTIES TIMEOUT 1800)
   endif()
 endforeach()
-# Beside the other desktop tests starting at once, a generated card has come out with its photo
-# and its back's colour missing; alone it is whole. Until the generator refuses such a capture,
-# this test runs by itself.
-if(XVFB)
-  set_tests_properties(host_generate_e2e PROPERTIES RUN_SERIAL TRUE)
-endif()
 
 # Start-up benchmark (bench/host-startup.sh runs it).
 add_executable(host_startup_bench ${PLIX_HOST_DIR}/../bench/host/startup_bench.cpp)

@@ -186,6 +186,15 @@ TEST(GenerateEndToEnd, CardsWrittenFolderRevealedAndHandedToPrint) {
     EXPECT_TRUE(near(front.at(600, 950), {255, 255, 255, 255})) << shown(front.at(600, 950));
     EXPECT_TRUE(near(front.at(190, 360), {0, 192, 0, 255})) << shown(front.at(190, 360));
     EXPECT_TRUE(near(back.at(600, 950), {0x1e, 0x3a, 0x8a, 255})) << shown(back.at(600, 950));
+    if (HasFailure()) {
+      // The cards as written, beside the window's screenshot, for whoever reads the failure.
+      for (const char* side : {"_Front.png", "_Back.png"}) {
+        std::error_code kept;
+        fs::copy_file(folder / (std::string("rec_e2eclass_0") + side),
+                      fs::path(PLIX_ARTIFACTS) / (std::string("generate-e2e-card") + side),
+                      fs::copy_options::overwrite_existing, kept);
+      }
+    }
     std::string opened;
     std::getline(std::ifstream(home / "opened.txt"), opened);
     // With a trailing separator: should a file be put in the folder's place, it does not open.

@@ -3,8 +3,9 @@
 //   savedDesign (DesignDocument or null): the design to start from; a later value
 //     whose dimensions, unit, orientation, front and back differ from the last
 //     report replaces the working design and restarts the histories of its sides;
-//   onDesignSave(design): called with the whole design once at creation, after
-//     every change and again 300 ms after the last one;
+//   onDesignSave(design, takenDesign): called with the whole design once at creation,
+//     after every change and again 300 ms after the last one; `takenDesign` is the last
+//     savedDesign the designer had taken when it made the report (null before any);
 //   isActive: true while the designer is the tab on show (its keys act only then);
 //   refreshAppTemplates, defaultTemplates, serverTemplates, syncServerTemplates:
 //     the template catalogue's hooks; setActiveTab and storeUrl are taken and not used.

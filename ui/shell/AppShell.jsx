@@ -18,6 +18,7 @@ import {
   preloadWhenIdle,
 } from './lazyPages.js';
 import { APP_VERSION } from './appVersion.js';
+import { designAfterReport } from './designReports.js';
 import { DEFAULT_STORE_URL, STORE_URL_KEY, readSetting } from './serverSettings.js';
 import { DEFAULT_TAB, pageOfTab, rescansTemplatesOnEntry } from './tabs.js';
 import { loadShellServices } from './shellServices.js';
@@ -85,9 +86,15 @@ export default function AppShell() {
     });
     return { reported, settle };
   });
+  // The design the root last handed the designer itself (restored, opened, or none).
+  const handedInDesign = useRef(null);
+  const handDesign = useCallback((next) => {
+    handedInDesign.current = next ?? null;
+    setDesign(next);
+  }, []);
   const takeDesignerReport = useCallback(
-    (next) => {
-      setDesign(next);
+    (next, takenDesign) => {
+      setDesign((current) => designAfterReport(current, handedInDesign.current, next, takenDesign));
       designerFirstReport.settle();
     },
     [designerFirstReport],
@@ -158,7 +165,7 @@ export default function AppShell() {
           checkForUpdate: () => checkWith(loaded, false),
           restore: (restored) => {
             setRecords(restored.records);
-            setDesign(restored.design);
+            handDesign(restored.design);
             setPhotos(restored.photos);
             setFieldMap(restored.fieldMap);
             setCustomFields(restored.customFields);
@@ -171,7 +178,7 @@ export default function AppShell() {
       active = false;
       restoreAlert();
     };
-  }, [checkWith, designerFirstReport]);
+  }, [checkWith, designerFirstReport, handDesign]);
 
   // Tab watcher.
   useEffect(() => {
@@ -226,16 +233,16 @@ export default function AppShell() {
   const openDesignerWithTemplate = useCallback((template) => {
     if (template) {
       setSelectedTemplate('current');
-      setDesign(template);
+      handDesign(template);
       setDesignerKey((key) => key + 1);
     }
     setActiveTab('designer');
-  }, []);
+  }, [handDesign]);
   const startNewTemplate = useCallback(() => {
-    setDesign(null);
+    handDesign(null);
     setDesignerKey((key) => key + 1);
     setActiveTab('designer');
-  }, []);
+  }, [handDesign]);
   const clearRecords = useCallback(() => setRecords([]), []);
   const clearPhotos = useCallback(() => setPhotos([]), []);
   const clearPrintFolder = useCallback(() => setPrintFolder(''), []);

@@ -26,6 +26,16 @@ vi.mock('../designer/CardDesigner.jsx', async (importOriginal) => {
     },
   };
 });
+// A test may step into the start-up's restore (seen.aroundRestore) to act between it and the render that follows.
+vi.mock('./startupWork.js', async (importOriginal) => {
+  const actual = await importOriginal();
+  return {
+    ...actual,
+    runStartupWork: (services, page) => actual.runStartupWork(services, seen.aroundRestore
+      ? { ...page, restore: (restored) => seen.aroundRestore(() => page.restore(restored)) }
+      : page),
+  };
+});
 vi.mock('./Dashboard.jsx', async (importOriginal) => {
   const actual = await importOriginal();
   return {
@@ -118,6 +128,7 @@ beforeEach(() => {
   seen.props = {};
   seen.folderManagerThrows = false;
   seen.serverEntries = [];
+  seen.aroundRestore = null;
   seen.plainAlert = vi.fn();
   window.alert = seen.plainAlert;
   window.focus = () => {};
@@ -221,6 +232,34 @@ describe('start-up', () => {
     expect(current).toMatchObject({ name: 'Visitor Pass', orientation: 'landscape', unit: 'mm' });
     expect(current.front.elements).toEqual(stored.front.elements);
     expect(JSON.parse(localStorage.getItem(KEY('saved_design')))).toEqual(current);
+  });
+});
+
+describe('the designer’s reports', () => {
+  test('one made before the designer took the restored design leaves it standing; one made after is kept', async () => {
+    const stored = {
+      name: 'Class 7-B', dimensions: { width: 350, height: 500 }, unit: 'px', orientation: 'portrait',
+      front: { elements: [{ id: 'n', type: 'text', content: '{Name}' }], bg: '#ffffff' },
+      back: { elements: [], bg: '#1e3a8a' },
+    };
+    localStorage.setItem(KEY('saved_design'), JSON.stringify(stored));
+    // On a busy machine the designer's second start-up report, made from its default card
+    // before it took the restored design, reaches the root right after the restore.
+    seen.aroundRestore = (restore) => {
+      const { onDesignSave, savedDesign: designerDefault } = seen.props.CardDesigner;
+      restore();
+      onDesignSave({ ...designerDefault, name: 'Current Edit' }, null);
+    };
+    await startApp();
+    await advance(300 + 500);
+    const { onDesignSave, savedDesign: restored } = seen.props.CardDesigner;
+    expect(restored.front.elements).toEqual(stored.front.elements);
+    expect(restored.back.bg).toBe('#1e3a8a');
+    expect(JSON.parse(localStorage.getItem(KEY('saved_design'))).front.elements).toEqual(stored.front.elements);
+
+    const edited = { ...restored, name: 'Edited' };
+    await act(async () => onDesignSave(edited, restored));
+    expect(seen.props.CardDesigner.savedDesign).toBe(edited);
   });
 });
 

@@ -90,7 +90,7 @@ export function createHistoryManager(store) {
   /**
    * Takes a design handed in by the root: ignored when none, when it is the
    * designer's own change coming back, or when its content equals the design
-   * last reported; otherwise each side with an element list replaces its
+   * last reported (taken as it is, all the same); otherwise each side with an element list replaces its
    * elements and the background fields it defines and restarts its history,
    * then the usable orientation, dimensions and unit are taken.
    */
@@ -98,13 +98,15 @@ export function createHistoryManager(store) {
     if (savedDesign === null || savedDesign === undefined) return;
     const state = store.getState();
     if (state.ownChangePending) {
-      store.setState({ ownChangePending: false, lastPublishedDesign: savedDesign });
+      store.setState({ ownChangePending: false, lastPublishedDesign: savedDesign, takenDesign: savedDesign });
       return;
     }
-    if (savedDesign === state.lastPublishedDesign) return;
-    if (state.lastPublishedDesign !== null
-      && designContentText(savedDesign) === designContentText(state.lastPublishedDesign)) return;
-    const next = { lastPublishedDesign: savedDesign };
+    if (savedDesign === state.lastPublishedDesign || (state.lastPublishedDesign !== null
+      && designContentText(savedDesign) === designContentText(state.lastPublishedDesign))) {
+      store.setState({ takenDesign: savedDesign });
+      return;
+    }
+    const next = { lastPublishedDesign: savedDesign, takenDesign: savedDesign };
     if (isPlainObject(savedDesign)) {
       const dimensions = usableDimensions(savedDesign.dimensions);
       const orientation = usableOrientation(savedDesign.orientation);

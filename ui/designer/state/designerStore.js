@@ -103,6 +103,10 @@ export function initialDesignerState(savedDesign) {
     ownChangePending: false,
     // The design the state was built from counts as taken over: loading it again changes nothing.
     lastPublishedDesign: savedDesign ?? null,
+    // The last design handed in by the root that the state has taken (loaded, or found to be its
+    // own or equal to it): every report names it, so that the root can tell a report made before
+    // the designer saw a design it handed in from one made after.
+    takenDesign: savedDesign ?? null,
   };
 }
 
@@ -177,7 +181,7 @@ export function createDesignerStore(options = {}) {
     const design = reportedDesign(props.savedDesign, state);
     // Remembered before the call, so that the root handing it back reloads nothing.
     state = { ...state, lastPublishedDesign: design };
-    props.onDesignSave?.(design);
+    props.onDesignSave?.(design, state.takenDesign);
   }
 
   store.history = createHistoryManager(store);

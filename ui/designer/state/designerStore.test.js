@@ -150,6 +150,25 @@ describe('loading and reporting', () => {
     expect(s().frontHistory).toHaveLength(frontHistoryLength);
   });
 
+  test('each report names the design the designer had taken: the second report of a start made before a handed-in design is taken names none', () => {
+    const taken = [];
+    const store = createDesignerStore({ savedDesign: null, onDesignSave: (d, t) => taken.push(t) });
+    store.publishDesign();
+    const restored = { name: 'Restored', front: { elements: [text('r')] } };
+    // The root has handed the design in (its properties), the designer has not yet taken it.
+    store.setProps({ savedDesign: restored });
+    vi.advanceTimersByTime(SECOND_REPORT_DELAY_MS);
+    expect(taken).toEqual([null, null]);
+    store.history.syncFromSavedDesign(restored);
+    expect(store.getState().frontFace.elements).toEqual([text('r')]);
+    expect(taken.at(-1)).toBe(restored);
+    // Its own report handed back, and a copy of it, are taken as they are.
+    const echo = { ...restored, name: 'Renamed' };
+    store.history.syncFromSavedDesign(echo);
+    store.actions.commitDesignChange([text('r2')]);
+    expect(taken.at(-1)).toBe(echo);
+  });
+
   test('a front-only design replaces the front and its history; the back keeps both', () => {
     const { store, reports, s } = storeWith();
     store.actions.switchSide('back');
