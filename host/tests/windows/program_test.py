@@ -535,8 +535,9 @@ class Commands(unittest.TestCase):
         self.assertIsNone(self.ok("reveal file"))
         self.assertEqual(self.err("reveal outside"), "forbidden path: " + windows_path(os.path.join(self.folder, "home")))
         shown = [s for s in self.started("explorer.exe", 3) if "\\Klasse 7" not in s["args"][-1]]
-        self.assertEqual([s["args"] for s in shown],
-                         [[folder + "\\Generated Cards"], ["/select," + folder + "\\note.txt"]])
+        # Each start writes its own line: two started one after the other may write in either order.
+        self.assertCountEqual([s["args"] for s in shown],
+                              [[folder + "\\Generated Cards"], ["/select," + folder + "\\note.txt"]])
         self.assertEqual(ntpath.dirname(shown[0]["path"]), windows_path(self.folder))
 
     def test_names_not_in_ascii_are_written_listed_imported_and_revealed_as_named(self):
