@@ -1,5 +1,7 @@
 #include "acl/fs_scope.hpp"
 
+#include "path_text.hpp"
+
 namespace plix::acl {
 
 namespace fs = std::filesystem;
@@ -48,7 +50,7 @@ bool FsScope::covers_beneath(const fs::path& resolved) const {
 }
 
 bool FsScope::holds_entry(const fs::path& resolved_folder, std::string_view name) const {
-  return allowed(resolved_folder / fs::path(std::string(name)));
+  return allowed(resolved_folder / native_path(name));
 }
 
 Result<fs::path> FsScope::resolve(std::string_view path, LastLink last) const {
@@ -66,7 +68,7 @@ std::optional<std::string> FsScope::check(std::string_view path) const {
 Result<std::string> FsScope::checked_path(std::string_view path) const {
   auto resolved = resolve(path);
   if (!resolved) return Result<std::string>::failure(resolved.error());
-  return resolved.value().string();
+  return path_string(resolved.value());
 }
 
 Result<void> FsScope::add_picked_file(std::string_view path) {

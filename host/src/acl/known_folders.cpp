@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "path_text.hpp"
 #include "platform/platform.hpp"
 
 namespace plix::acl {
@@ -57,20 +58,14 @@ std::map<std::string, fs::path> read_user_dirs(const fs::path& config, const fs:
   return dirs;
 }
 #else
-// The folder the shell keeps for `id` (the user may have moved it), as UTF-8; empty where it has
-// none. Paths on Windows take no meaning from HOME or the XDG variables.
+// The folder the shell keeps for `id` (the user may have moved it), by its UTF-16 name; empty
+// where it has none. Paths on Windows take no meaning from HOME or the XDG variables.
 fs::path shell_folder(REFKNOWNFOLDERID id) {
   PWSTR wide = nullptr;
-  std::string text;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide)) && wide) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size > 1) {
-      text.resize(static_cast<std::size_t>(size) - 1);
-      WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    }
-  }
+  fs::path folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide)) && wide) folder = fs::path(std::wstring(wide));
   CoTaskMemFree(wide);
-  return fs::path(text);
+  return folder;
 }
 #endif
 
@@ -88,14 +83,14 @@ KnownFolders KnownFolders::from_environment(std::string_view app_identifier) {
   f.video = shell_folder(FOLDERID_Videos);
   f.public_share = shell_folder(FOLDERID_Public);
   f.templates = shell_folder(FOLDERID_Templates);
-  if (auto temp = platform::app_temp_folder()) f.temp = temp.value();
+  if (auto temp = platform::app_temp_folder()) f.temp = native_path(temp.value());
   // Roaming application data for what follows the user, the local one for caches and logs.
   const fs::path roaming = shell_folder(FOLDERID_RoamingAppData);
   const fs::path local = shell_folder(FOLDERID_LocalAppData);
   f.data = roaming;
   f.config = roaming;
   f.cache = local;
-  const std::string id(app_identifier);
+  const fs::path id = native_path(app_identifier);
   if (!roaming.empty()) {
     f.app_data = roaming / id;
     f.app_config = roaming / id;

@@ -61,10 +61,10 @@ std::vector<std::string> components(const fs::path& resolved) {
   std::vector<std::string> out;
 #ifdef _WIN32
   // The drive ("C:") or the server of a share is the first name: "D:\x" is not "C:\x".
-  if (resolved.has_root_name()) out.push_back(resolved.root_name().string());
+  if (resolved.has_root_name()) out.push_back(path_string(resolved.root_name()));
 #endif
   for (const fs::path& part : resolved.relative_path()) {
-    if (!part.empty()) out.push_back(part.string());
+    if (!part.empty()) out.push_back(path_string(part));
   }
   return out;
 }
@@ -79,9 +79,11 @@ std::vector<std::string> components(const fs::path& resolved) {
 // device paths ("\\?\", "\\.\") and stream names ("a.txt:hidden") are refused.
 Result<fs::path> resolve_real_path(std::string_view path_text, LastLink) {
   using R = Result<fs::path>;
-  std::string path(path_text);
+  // The page's text of the path, turned back into the host's string of it (see path_text.hpp).
+  std::string path = path_from_text(path_text);
   if (path.empty()) return R::failure("empty path");
   if (path.find('\0') != std::string::npos) return R::failure("path contains NUL");
+  if (!is_native_path(path)) return R::failure("path is not a Windows file name");
   std::replace(path.begin(), path.end(), '/', '\\');
   std::string root;
   size_t rest = 0;
@@ -118,7 +120,7 @@ Result<fs::path> resolve_real_path(std::string_view path_text, LastLink) {
   }
   std::string out = root + "\\";
   for (size_t i = 0; i < names.size(); ++i) out += (i ? "\\" : "") + names[i];
-  return fs::path(out);
+  return native_path(out);
 }
 #else
 Result<fs::path> resolve_real_path(std::string_view path_text, LastLink last) {
@@ -172,7 +174,7 @@ PathPattern PathPattern::compile(std::string_view pattern, const KnownFolders& f
     auto folder = folders.by_variable(variable);
     if (!folder) return out;
     // The folder itself may sit behind a link (a Documents folder on another disk).
-    auto real = resolve_real_path(folder->string());
+    auto real = resolve_real_path(path_to_text(path_string(*folder)));
     if (!real) return out;
     for (std::string& c : components(real.value())) {
       out.segments_.push_back({Segment::Kind::literal, std::move(c)});

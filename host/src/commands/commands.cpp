@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands/zip_entries.hpp"
+#include "path_text.hpp"
 
 namespace plix::commands {
 namespace {
@@ -125,8 +126,8 @@ bool from_update_server(const Context& ctx, const std::string& url) {
 // Whether the path lies inside the folder, by their absolute, normalised forms.
 bool inside_folder(const std::string& path, const std::string& folder) {
   if (folder.empty()) return false;
-  std::string file = std::filesystem::path(platform::absolute_path(path)).lexically_normal().string();
-  std::string base = std::filesystem::path(platform::absolute_path(folder)).lexically_normal().string();
+  std::string file = path_string(native_path(platform::absolute_path(path)).lexically_normal());
+  std::string base = path_string(native_path(platform::absolute_path(folder)).lexically_normal());
   while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
   if (file.size() <= base.size() + 1) return false;
   const char separator = file[base.size()];

@@ -8,6 +8,8 @@
 // handle; removals delete by handle; listings read the open folder.
 #include "platform/unlinked_files.hpp"
 
+#include "path_text.hpp"
+
 #include <windows.h>
 #include <winternl.h>
 
@@ -61,22 +63,12 @@ struct Folder {
   std::wstring final_path;
 };
 
-std::wstring wide(std::string_view text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
+// Paths and names as the host holds them (path_text.hpp): a name with a lone surrogate is listed
+// and reached again as itself. A path that names nothing on Windows is empty, which no operation
+// takes.
+std::wstring wide(std::string_view text) { return wide_path(text).value_or(std::wstring()); }
 
-std::string narrow(const wchar_t* text, std::size_t length) {
-  if (length == 0) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-  return out;
-}
+std::string narrow(const wchar_t* text, std::size_t length) { return narrow_path(std::wstring_view(text, length)); }
 
 // The errno value of a Win32 code, for the callers shared with POSIX.
 int to_errno(DWORD code) {

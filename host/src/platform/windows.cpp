@@ -14,6 +14,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/unlinked_files.hpp"
+#include "path_text.hpp"
 
 namespace plix::platform {
 namespace {
@@ -22,6 +23,9 @@ constexpr DWORD kNtStatusFacility = 0x10000000;
 
 std::wstring wide(std::string_view text) {
   if (text.empty()) return {};
+  // A path as the host holds it (path_text.hpp) comes back to the name it was read from, a lone
+  // surrogate included; other text goes as UTF-8.
+  if (auto path = wide_path(text)) return *path;
   int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring result(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
@@ -304,10 +308,9 @@ Result<std::string> app_temp_folder() {
   std::error_code error;
   auto folder = std::filesystem::temp_directory_path(error);
   if (error) return Result<std::string>::failure(error.message());
-  auto text = narrow(folder.wstring());
-  if (!text) return Result<std::string>::failure(host_error_string(ERROR_INVALID_NAME));
-  while (text->size() > 3 && (text->back() == '\\' || text->back() == '/')) text->pop_back();
-  return *text;
+  std::string text = narrow_path(folder.native());
+  while (text.size() > 3 && (text.back() == '\\' || text.back() == '/')) text.pop_back();
+  return text;
 }
 
 Result<void> create_folders(const std::string& path) {
@@ -352,7 +355,7 @@ Result<std::vector<std::string>> list_folder(const std::string& path) {
   do {
     std::wstring_view name(found.cFileName);
     if (name == L"." || name == L"..") continue;
-    if (auto utf8 = narrow(name)) names.push_back(*utf8);
+    names.push_back(narrow_path(name));
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
@@ -380,7 +383,7 @@ std::string absolute_path(const std::string& path) {
   std::wstring buffer(size, L'\0');
   DWORD n = GetFullPathNameW(input.c_str(), size, buffer.data(), nullptr);
   buffer.resize(n);
-  return narrow(buffer).value_or(path);
+  return narrow_path(buffer);
 }
 
 std::string join_path(const std::string& folder, std::string_view name) {

@@ -36,9 +36,12 @@ Result<fs::path> written_path(const PluginEnv& env, const json& args) {
   return file_target(env, path.value());
 }
 
+std::string failure_text(std::string_view what, std::string_view path, std::string_view reason) {
+  return "failed to " + std::string(what) + " at path: " + std::string(path) + " with error: " + std::string(reason);
+}
+
 std::string failure_text(std::string_view what, const fs::path& path, std::string_view reason) {
-  return "failed to " + std::string(what) + " at path: " + path.string() +
-         " with error: " + std::string(reason);
+  return failure_text(what, std::string_view(path_string(path)), reason);
 }
 
 std::string failure_text(std::string_view what, const fs::path& path, int error) {
@@ -53,7 +56,7 @@ constexpr std::size_t kMaxBase64Bytes = kMaxAnswerBytes / 4 * 3;
 
 Result<std::string> read_all(const fs::path& path, std::size_t max_bytes) {
   std::string content;
-  if (int error = platform::unlinked::read_file(path.string(), max_bytes, content)) {
+  if (int error = platform::unlinked::read_file(path_string(path), max_bytes, content)) {
     if (error == EFBIG) {
       return Result<std::string>::failure(failure_text(
           "read file", path,
@@ -66,7 +69,7 @@ Result<std::string> read_all(const fs::path& path, std::size_t max_bytes) {
 }
 
 Result<void> write_all(const fs::path& path, std::string_view data) {
-  if (int error = platform::unlinked::replace_file(path.string(), data)) {
+  if (int error = platform::unlinked::replace_file(path_string(path), data)) {
     return Result<void>::failure(failure_text("write file", path, error));
   }
   return {};
@@ -110,14 +113,14 @@ Result<json> exists(const PluginEnv& env, const acl::GrantedScopes&, const json&
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
   bool found = false;
-  platform::unlinked::exists(path.value().string(), found);
+  platform::unlinked::exists(path_string(path.value()), found);
   return json(found);
 }
 
 Result<json> mkdir(const PluginEnv& env, const acl::GrantedScopes&, const json& args) {
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
-  if (int error = platform::unlinked::make_folder(path.value().string(),
+  if (int error = platform::unlinked::make_folder(path_string(path.value()),
                                                  option_flag(args, "recursive"))) {
     return Result<json>::failure(failure_text("create directory", path.value(), error));
   }
@@ -128,7 +131,7 @@ Result<json> read_dir(const PluginEnv& env, const acl::GrantedScopes&, const jso
   auto path = scoped_path(env, args);
   if (!path) return Result<json>::failure(path.error());
   std::vector<platform::unlinked::Entry> found;
-  if (int error = platform::unlinked::list_folder(path.value().string(), found)) {
+  if (int error = platform::unlinked::list_folder(path_string(path.value()), found)) {
     return Result<json>::failure(failure_text("read directory", path.value(), error));
   }
   json entries = json::array();
@@ -194,7 +197,7 @@ Result<fs::path> file_target(const PluginEnv& env, const std::string& path) {
   // The resolved path has lost the separator: "x.png/" would be written as "x.png".
   if (ends_in_separator(path)) {
     return Result<fs::path>::failure(
-        failure_text("write file", path, "the path names a folder (it ends in a separator)"));
+        failure_text("write file", std::string_view(path), "the path names a folder (it ends in a separator)"));
   }
   return resolved;
 }
@@ -241,7 +244,7 @@ Result<json> remove(const PluginEnv& env, const acl::GrantedScopes&, const json&
   // link is removed itself, never what it leads to.
   const bool asked_tree = option_flag(args, "recursive");
   const bool tree = asked_tree && env.fs_scope.covers_beneath(path.value());
-  if (int error = platform::unlinked::remove(path.value().string(), tree)) {
+  if (int error = platform::unlinked::remove(path_string(path.value()), tree)) {
     if (asked_tree && !tree && error == ENOTEMPTY) {
       return Result<json>::failure("forbidden path: " + text_arg(args, "path").value());
     }

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "acl/path_match.hpp"
+#include "path_text.hpp"
 #include "plugins/args.hpp"
 
 namespace plix::plugins::opener_ops {
@@ -42,7 +43,7 @@ bool runnable_name(const fs::path& path) {
       "ps1",     "psm1", "vbs", "vbe",  "js",  "jse",   "wsf",  "wsh", "scr", "pif",  "cpl",
       "hta",     "reg", "run",  "bin",  "appimage", "deb", "rpm", "flatpakref", "flatpakrepo",
       "command", "app", "jnlp", "action", "workflow", "apk", "elf", "out", "so", "ko"};
-  std::string extension = path.extension().string();
+  std::string extension = path_string(path.extension());
   if (extension.empty()) return false;
   extension.erase(0, 1);
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -70,7 +71,7 @@ bool would_run(const PluginEnv& env, const fs::path& resolved) {
   in.read(start, sizeof start);
   const std::string_view head(start, static_cast<std::size_t>(in.gcount()));
   if (head.starts_with("#!") || head.starts_with("\x7f" "ELF") || head.starts_with("MZ")) return true;
-  return env.launcher.runs && env.launcher.runs(resolved.string());
+  return env.launcher.runs && env.launcher.runs(path_string(resolved));
 }
 
 // open_path and reveal_item_in_dir are bounded by the "path" entries of their command scopes
@@ -124,7 +125,7 @@ Result<json> open_path(const PluginEnv& env, const acl::GrantedScopes& scopes, c
     return Result<json>::failure("Not allowed to open path " + text_arg(args, "path").value());
   }
   // A folder goes with a trailing separator: a file put in its place meanwhile does not open.
-  std::string target = path.value().string();
+  std::string target = path_string(path.value());
   if (fs::is_directory(path.value()) && !target.ends_with('/')) target += '/';
   return launch(env, target);
 }
@@ -134,12 +135,12 @@ Result<json> reveal_item_in_dir(const PluginEnv& env, const acl::GrantedScopes& 
   auto path = allowed_path(env, scopes, args);
   if (!path) return Result<json>::failure(path.error());
   if (env.launcher.reveal) {
-    if (auto shown = env.launcher.reveal(path.value().string()); !shown) {
+    if (auto shown = env.launcher.reveal(path_string(path.value())); !shown) {
       return Result<json>::failure(shown.error());
     }
     return json(nullptr);
   }
-  std::string folder = path.value().parent_path().string();
+  std::string folder = path_string(path.value().parent_path());
   if (!folder.ends_with('/')) folder += '/';
   return launch(env, folder);
 }

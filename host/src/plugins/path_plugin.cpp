@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "path_text.hpp"
 #include "plugins/args.hpp"
 
 namespace plix::plugins::path_ops {
@@ -77,7 +78,7 @@ Result<json> resolve_directory(const PluginEnv& env, const acl::GrantedScopes&, 
   if (!directory) return Result<json>::failure(directory.error());
   auto folder = env.folders.by_directory(directory.value());
   if (!folder) return Result<json>::failure("unknown directory: " + directory.value());
-  return json(folder->string());
+  return json(path_string(*folder));
 }
 
 Result<json> join(const PluginEnv&, const acl::GrantedScopes&, const json& args) {
@@ -110,7 +111,7 @@ Result<json> resolve(const PluginEnv&, const acl::GrantedScopes&, const json& ar
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
     if (ec) return Result<json>::failure("cannot resolve: no current folder: " + ec.message());
-    from_last_absolute.push_back(cwd.string());
+    from_last_absolute.push_back(path_string(cwd));
   }
   from_last_absolute.insert(from_last_absolute.end(), all.begin() + static_cast<long>(first),
                             all.end());

@@ -9,7 +9,8 @@
               programs the host starts and a loopback update server: the host's own commands
               (reveal, browser, installer download and start, the manual's export), the
               file-system plug-in in the Documents folder of the test's own Wine prefix, a
-              photo imported and a card written as PNG through the host
+              photo imported and a card written as PNG through the host, and a card folder,
+              a photo and a file whose names are not ASCII
   resources   the executable's icon group, manifest and version block, read back with pefile
 
 Each case is one unittest; a case fails with the program's output beside it."""
@@ -192,6 +193,8 @@ class Commands(unittest.TestCase):
     program; a second, short run starts an installer the host had downloaded before."""
 
     UPDATE_HOST = "download.plix-cardwright.example"
+    NAMED_FOLDER = "Klasse 7\u00e4"
+    PICTURES = "Bilder von J\u00fcrgen \u738b\u82b3"
 
     @classmethod
     def setUpClass(cls):
@@ -265,9 +268,18 @@ class Commands(unittest.TestCase):
                        "@=\"plixstandin.html\"\n\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\plixstandin.html\\shell\\open\\command]\n"
                        f"@=\"\\\"{viewer}\\\" \\\"%1\\\"\"\n")
-        subprocess.run(["wine", "regedit", "/S", windows_path(at("prefix.reg"))], env=env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=PATIENCE)
+        # The user's Pictures moved to a folder whose name is not ASCII, as the shell names it;
+        # a registry file of version 5 is UTF-16, which holds any name.
+        os.makedirs(os.path.join(cls.user, cls.PICTURES))
+        pictures = cls.windows(os.path.join(cls.user, cls.PICTURES)).replace("\\", "\\\\")
+        with open(at("pictures.reg"), "w", encoding="utf-16") as file:
+            file.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders]\r\n"
+                       f"\"My Pictures\"=\"{pictures}\"\r\n")
+        for registry in ("prefix.reg", "pictures.reg"):
+            subprocess.run(["wine", "regedit", "/S", windows_path(at(registry))], env=env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=PATIENCE)
         subprocess.run(["wineserver", "-w"], env=env, timeout=PATIENCE)
 
     @classmethod
@@ -326,10 +338,12 @@ class Commands(unittest.TestCase):
         update = f"https://{cls.UPDATE_HOST}"
         call = lambda command, **args: json.dumps({"cmd": command, "args": args})
         folder = "@@documents@@\\PLIX CARDWRIGHT"
+        named = folder + "\\" + cls.NAMED_FOLDER
         other_drive = "Z:" + cls.windows(cls.documents)[2:] + "\\other-drive.txt"
         # Each step by name; "@@name@@" in a step is that step's answer, "@@name.key@@" its key.
         steps = [
             ("documents", call("plugin:path|resolve_directory", directory="Document")),
+            ("pictures", call("plugin:path|resolve_directory", directory="Picture")),
             ("mkdir", call("plugin:fs|mkdir", path=folder + "\\Generated Cards", options={"recursive": True})),
             ("write text", call("plugin:fs|write_text_file", path=folder + "\\note.txt", data="front and back")),
             ("write bytes", call("plugin:fs|write_file", path=folder + "\\bytes.bin", data="AAEC/w==")),
@@ -348,6 +362,18 @@ class Commands(unittest.TestCase):
             ("crop", call("plugin:photo|crop", handle="@@photo.handle@@",
                           box={"x": 0, "y": 0, "width": 48, "height": 64}, width=48, height=64, quality=100,
                           thumbnail={"width": 12, "height": 16, "quality": 85}, path=folder + "\\turned.jpg")),
+            # A card folder, a photo and a file named as people name them, not in ASCII.
+            ("named mkdir", call("plugin:fs|mkdir", path=named + "\\\U0001F4F8 photos", options={"recursive": True})),
+            ("named write", call("plugin:fs|write_file", path=named + "\\\u738b\u82b3.txt",
+                                 data=base64.b64encode("J\u00fcrgen".encode()).decode())),
+            ("named photo token", call("plugin:photo|open", side=800, transfer=True)),
+            ("named photo", "POST @named photo token@ " + windows_path(at("photo.jpg"))),
+            ("named crop", call("plugin:photo|crop", handle="@@named photo.handle@@",
+                                box={"x": 0, "y": 0, "width": 48, "height": 64}, width=48, height=64, quality=90,
+                                thumbnail={"width": 12, "height": 16, "quality": 85}, path=named + "\\Zo\u00eb.jpg")),
+            ("named list", call("plugin:fs|read_dir", path=named)),
+            ("named read", call("plugin:fs|read_text_file", path=named + "\\\u738b\u82b3.txt")),
+            ("named reveal", call("reveal_in_folder", path=named + "\\Zo\u00eb.jpg")),
             ("card token", call("plugin:fs|write_file", path=folder + "\\Generated Cards\\card.png",
                                 pixels={"width": 4, "height": 3}, transfer=True)),
             ("card", "POST @card token@ " + windows_path(at("card.rgba"))),
@@ -508,10 +534,33 @@ class Commands(unittest.TestCase):
         self.assertIsNone(self.ok("reveal folder"))
         self.assertIsNone(self.ok("reveal file"))
         self.assertEqual(self.err("reveal outside"), "forbidden path: " + windows_path(os.path.join(self.folder, "home")))
-        shown = self.started("explorer.exe", 2)
-        self.assertEqual([s["args"] for s in shown],
-                         [[folder + "\\Generated Cards"], ["/select," + folder + "\\note.txt"]])
+        shown = [s for s in self.started("explorer.exe", 3) if "\\Klasse 7" not in s["args"][-1]]
+        # Each start writes its own line: two started one after the other may write in either order.
+        self.assertCountEqual([s["args"] for s in shown],
+                              [[folder + "\\Generated Cards"], ["/select," + folder + "\\note.txt"]])
         self.assertEqual(ntpath.dirname(shown[0]["path"]), windows_path(self.folder))
+
+    def test_names_not_in_ascii_are_written_listed_imported_and_revealed_as_named(self):
+        # A known folder comes to the page as the shell names it.
+        self.assertEqual(self.ok("pictures"), self.windows(os.path.join(self.user, self.PICTURES)))
+        named = self.ok("documents") + "\\PLIX CARDWRIGHT\\" + self.NAMED_FOLDER
+        on_disk = os.path.join(self.documents, "PLIX CARDWRIGHT", self.NAMED_FOLDER)
+        self.assertIsNone(self.ok("named mkdir"))
+        self.assertIsNone(self.ok("named write"))
+        self.assertEqual(self.ok("named crop")["path"], named + "\\Zo\u00eb.jpg")
+        # Wine keeps a Windows name as its UTF-8 on the Linux side.
+        self.assertEqual(sorted(os.listdir(on_disk)), ["Zo\u00eb.jpg", "\u738b\u82b3.txt", "\U0001F4F8 photos"])
+        with open(os.path.join(on_disk, "\u738b\u82b3.txt"), encoding="utf-8") as file:
+            self.assertEqual(file.read(), "J\u00fcrgen")
+        self.assertEqual(self.ok("named read"), "J\u00fcrgen")
+        self.assertEqual([(e["name"], e["isDirectory"]) for e in self.ok("named list")],
+                         [("Zo\u00eb.jpg", False), ("\u738b\u82b3.txt", False), ("\U0001F4F8 photos", True)])
+        from PIL import Image
+        with Image.open(os.path.join(on_disk, "Zo\u00eb.jpg")) as photo:
+            self.assertEqual(photo.size, (48, 64))
+        self.assertIsNone(self.ok("named reveal"))
+        shown = [s for s in self.started("explorer.exe", 3) if self.NAMED_FOLDER in s["args"][-1]]
+        self.assertEqual([s["args"] for s in shown], [["/select," + named + "\\Zo\u00eb.jpg"]])
 
     def test_a_web_address_goes_to_the_default_browser_and_nothing_else(self):
         url = f"https://{self.UPDATE_HOST}/PLIX CARDWRIGHT Setup.exe?from=app&lang=en"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "path_text.hpp"
 #include "shell/backend/win32/win32_support.hpp"
 #include "shell/dialog_choices.hpp"
 #include "shell/native_services.hpp"
@@ -61,15 +62,18 @@ void show_message(const MessageBoxRequest& request, std::function<void(std::stri
   });
 }
 
+// The picked path as the page's text of it (path_text.hpp).
 std::string path_of(IShellItem* item) {
   LPWSTR path = nullptr;
-  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return {};
-  return win32::take(path);
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return {};
+  std::string text = path_to_text(narrow_path(path));
+  CoTaskMemFree(path);
+  return text;
 }
 
 // Starts the dialog where the page suggests: in a folder, at a file, or with a file name.
 void apply_default_path(IFileDialog* dialog, const FileDialogRequest& request) {
-  const std::wstring path = wide(request.default_path);
+  const std::wstring path = wide_path(path_from_text(request.default_path)).value_or(std::wstring());
   if (path.empty()) return;
   DWORD attributes = GetFileAttributesW(path.c_str());
   Com<IShellItem> folder;
@@ -164,10 +168,10 @@ namespace win32 {
 std::optional<std::wstring> ask_download_path(const std::wstring& suggested) {
   FileDialogRequest request;
   request.save = true;
-  request.default_path = utf8(suggested);
+  request.default_path = path_to_text(narrow_path(suggested));
   auto picked = show_file_dialog_now(request);
   if (!picked.is_string()) return std::nullopt;
-  return wide(picked.get<std::string>());
+  return wide_path(path_from_text(picked.get<std::string>()));
 }
 }  // namespace win32
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "path_text.hpp"
 #include "shell/backend/win32/win32_support.hpp"
 #include "shell/native_services.hpp"
 
@@ -16,7 +17,7 @@ namespace plix::shell {
 
 Result<void> open_with_default_handler(const std::string& target) {
   auto opened = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", win32::wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, L"open", native_path(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   // ShellExecute answers a number above 32 when the handler started.
   if (opened <= 32) {
     return Result<void>::failure("cannot open " + target + ": error " + std::to_string(opened));
@@ -42,7 +43,7 @@ bool runs_when_opened(const std::string& path) {
 
 Result<void> reveal_in_file_manager(const std::string& path) {
   PIDLIST_ABSOLUTE item = nullptr;
-  if (FAILED(SHParseDisplayName(win32::wide(path).c_str(), nullptr, &item, 0, nullptr))) {
+  if (FAILED(SHParseDisplayName(native_path(path).c_str(), nullptr, &item, 0, nullptr))) {
     return Result<void>::failure("cannot reveal " + path + ": no such item");
   }
   HRESULT shown = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
