@@ -73,12 +73,15 @@ inline std::string output_of(const std::string& command) {
 }
 
 // Removes a test's folder. The web view's own processes can outlive the program for a moment and
-// still be writing their caches under it; the folder goes once they have let go of it.
+// still be writing and removing their caches under it: a folder filled again behind the removal
+// ("not empty") or an entry gone between its listing and its removal ("no such file") means they
+// have not let go yet; the folder goes once they have.
 inline void remove_test_folder(const fs::path& folder) {
   const auto until = Clock::now() + kLongestWait;
   std::error_code failed;
   fs::remove_all(folder, failed);
-  while (failed == std::errc::directory_not_empty && Clock::now() < until) {
+  while ((failed == std::errc::directory_not_empty || failed == std::errc::no_such_file_or_directory) &&
+         Clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     failed.clear();
     fs::remove_all(folder, failed);
