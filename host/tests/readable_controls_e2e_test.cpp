@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "e2e_support.hpp"
@@ -42,11 +44,23 @@ constexpr const char* kProbe = R"JS(
     item.click();
     await until(() => document.querySelector('.nav-item.active')?.textContent.includes(label));
   };
+  // The row is measured once the page has settled: its fonts loaded and its box the same over
+  // ten frames in a row (a panel still filling or scrolling moves it).
+  const settled = async (row) => {
+    await document.fonts.ready;
+    let last = '';
+    let same = 0;
+    while (same < 10) {
+      await frame();
+      const now = JSON.stringify(box(row.getBoundingClientRect()));
+      same = now === last ? same + 1 : 0;
+      last = now;
+    }
+    return JSON.parse(last);
+  };
   const show = async (control, row, name, docs, textOf = row) => {
     control.scrollIntoView({ block: 'center' });
-    await frame();
-    await sleep(300);
-    report({ control: name, box: box(row.getBoundingClientRect()), color: rgb(getComputedStyle(textOf).color) });
+    report({ control: name, box: await settled(row), color: rgb(getComputedStyle(textOf).color) });
     await until(() => exists(docs + '/shot-' + name));
   };
   try {
@@ -171,11 +185,20 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
     if (control == "done") break;
     ASSERT_TRUE(screenshots.contains(control)) << "the page's walk stopped";
     seen.push_back(control);
-    EXPECT_TRUE(save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(control)));
-    Pixels pixels = window_pixels(display.x, *window);
-    ASSERT_GT(pixels.width, 0);
+    // The window's pixels follow the page's frames a little later: they are read again until
+    // the row's text shows or the deadline passes.
     const Rgb text{report["color"][0], report["color"][1], report["color"][2]};
-    auto [background, glyph_pixels] = look_at(pixels, report["box"]);
+    Rgb background{0, 0, 0};
+    int glyph_pixels = 0;
+    const auto painted_by = std::min(until, Clock::now() + std::chrono::minutes(1));
+    while (true) {
+      Pixels pixels = window_pixels(display.x, *window);
+      ASSERT_GT(pixels.width, 0);
+      std::tie(background, glyph_pixels) = look_at(pixels, report["box"]);
+      if (glyph_pixels > 20 || Clock::now() >= painted_by) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(control)));
     EXPECT_GE(contrast(text, background), 4.5)
         << control << ": text (" << text.r << "," << text.g << "," << text.b << ") on (" << background.r << ","
         << background.g << "," << background.b << ")";
