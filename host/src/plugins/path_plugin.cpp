@@ -78,7 +78,8 @@ Result<json> resolve_directory(const PluginEnv& env, const acl::GrantedScopes&, 
   if (!directory) return Result<json>::failure(directory.error());
   auto folder = env.folders.by_directory(directory.value());
   if (!folder) return Result<json>::failure("unknown directory: " + directory.value());
-  return json(path_string(*folder));
+  // A folder's name is bytes on Linux: the page gets it as the text the scope reads back.
+  return json(path_to_text(path_string(*folder)));
 }
 
 Result<json> join(const PluginEnv&, const acl::GrantedScopes&, const json& args) {
@@ -111,7 +112,7 @@ Result<json> resolve(const PluginEnv&, const acl::GrantedScopes&, const json& ar
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
     if (ec) return Result<json>::failure("cannot resolve: no current folder: " + ec.message());
-    from_last_absolute.push_back(path_string(cwd));
+    from_last_absolute.push_back(path_to_text(path_string(cwd)));
   }
   from_last_absolute.insert(from_last_absolute.end(), all.begin() + static_cast<long>(first),
                             all.end());

@@ -4,6 +4,7 @@
 
 #include "acl/grants.hpp"
 #include "acl/testing.hpp"
+#include "path_text.hpp"
 
 namespace plix::plugins {
 namespace {
@@ -37,6 +38,23 @@ TEST_F(PathPluginTest, ResolvesKnownFolders) {
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error(), "unknown directory: Secrets");
 }
+
+#ifndef _WIN32
+// A known folder named in bytes that are not UTF-8 comes as text the JSON answer can carry
+// (a strict writer throws on the bytes themselves), and that text leads back to the folder.
+TEST_F(PathPluginTest, AKnownFolderWhoseNameIsNotUtf8ComesAsTextThatLeadsBackToIt) {
+  const std::string name = "Dokumente \xff\xfe";
+  std::filesystem::create_directories(tree_.root() / name);
+  acl::KnownFolders folders = tree_.folders();
+  folders.document = tree_.root() / name;
+  PluginEnv env{scope_, folders, {}};
+  auto answer = path_ops::resolve_directory(env, {}, {{"directory", "Document"}});
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  const std::string text = answer.value().get<std::string>();
+  EXPECT_NO_THROW((void)answer.value().dump());
+  EXPECT_EQ(path_from_text(text), (tree_.root() / name).string());
+}
+#endif
 
 TEST_F(PathPluginTest, ArithmeticMatchesThePagesPathHelpers) {
   struct Case {
