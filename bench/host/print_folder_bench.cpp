@@ -65,21 +65,23 @@ constexpr const char* kProbe = R"JS(
 })();
 )JS";
 
-// Peak resident memory (VmHWM) of a process and all its descendants, in KiB.
-long tree_peak_kib(pid_t root) {
+// Peak resident memory (VmHWM) of a process and each of its descendants, in KiB, by name.
+std::vector<std::pair<std::string, long>> tree_peaks_kib(pid_t root) {
   std::vector<pid_t> pids{root};
   for (std::size_t i = 0; i < pids.size(); ++i) {
     std::ifstream children("/proc/" + std::to_string(pids[i]) + "/task/" + std::to_string(pids[i]) + "/children");
     for (pid_t child; children >> child;) pids.push_back(child);
   }
-  long total = 0;
+  std::vector<std::pair<std::string, long>> peaks;
   for (pid_t pid : pids) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
     for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("VmHWM:")) total += std::stol(line.substr(6));
+      if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.starts_with("VmHWM:")) peaks.emplace_back(name, std::stol(line.substr(6)));
     }
   }
-  return total;
+  return peaks;
 }
 
 std::uintmax_t folder_bytes(const fs::path& folder) {
@@ -111,7 +113,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the page sent no measurement: %s\n", report.dump().c_str());
     return 1;
   }
-  const long peak = tree_peak_kib(program.pid());
+  const auto peaks = tree_peaks_kib(program.pid());
+  long peak = 0;
+  for (const auto& [name, kib] : peaks) peak += kib;
   std::printf("print center, folder of %s two-sided cards (%.0f MiB of PNG files)\n", cards.c_str(),
               static_cast<double>(folder_bytes(dataset)) / (1024.0 * 1024.0));
   std::printf("  folder loaded:                       %7.0f ms  (target < 15000)\n", report["load"].get<double>());
@@ -119,5 +123,6 @@ int main(int argc, char** argv) {
   std::printf("  tuning change shown:                 %7.0f ms\n", report["tuning"].get<double>());
   std::printf("  longest frame while loading:         %7.0f ms\n", report["longestFrame"].get<double>());
   std::printf("  peak memory (host + web processes):  %7.1f MiB\n", static_cast<double>(peak) / 1024.0);
+  for (const auto& [name, kib] : peaks) std::printf("    %-33s %7.1f MiB\n", name.c_str(), static_cast<double>(kib) / 1024.0);
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "plugins/plugin_table.hpp"
 #include "plugins/png_encoder.hpp"
 #include "shell/command_call.hpp"
+#include "shell/transfer_request.hpp"
 
 namespace plix::host {
 namespace {
@@ -188,13 +189,15 @@ class FsPlugin final : public TablePlugin {
 
   Result<json> call(std::string_view op, const json& args, shell::CallContext& ctx) override {
     const bool by_transfer = args.is_object() && args.contains("transfer");
-    if (!by_transfer || (op != "write_file" && op != "read_file")) {
+    const bool by_address = args.is_object() && args.contains("address") && op == "read_file";
+    if (!by_address && (!by_transfer || (op != "write_file" && op != "read_file"))) {
       return TablePlugin::call(op, args, ctx);
     }
     auto scopes = services_->authority().check(operation_name("fs", op), site_of(ctx));
     if (!scopes) return Result<json>::failure(scopes.error());
-    shell::spawn_task([services = std::weak_ptr<const PlatformServices>(services_), args,
+    shell::spawn_task([services = std::weak_ptr<const PlatformServices>(services_), args, by_address,
                        reading = op == "read_file", reply = ctx.defer()] {
+      if (by_address) return reply.settle(promise_address(services, args));
       reply.settle(reading ? promise_read(services, args) : promise_transfer(services, args));
     });
     return json();
@@ -218,6 +221,36 @@ class FsPlugin final : public TablePlugin {
     if (!bytes) return Out::failure(bytes.error());
     return json(services->transfers()->issue(
         {"plugin:fs|read_file", path.value(), {}, std::move(bytes).value()}));
+  }
+
+  // A lasting address of a file the page shows as a picture, as often as the web view loads it
+  // (the print center's card images): the page keeps the address, not the bytes, and the web
+  // view holds only the pictures it shows. The file is read once here, to answer its failure
+  // and its picture type ("image/png", "image/jpeg", "image/webp", else null) with the token;
+  // each load reads it again, the scope asked again.
+  static Result<json> promise_address(const std::weak_ptr<const PlatformServices>& weak,
+                                      const json& args) {
+    using Out = Result<json>;
+    auto services = weak.lock();
+    if (!services) return Out::failure("the host is closing");
+    auto path = plugins::text_arg(args, "path");
+    if (!path) return Out::failure(path.error());
+    if (args["address"] != true || args.contains("transfer")) {
+      return Out::failure("invalid argument `address`: expected true, and no `transfer` beside it");
+    }
+    auto bytes = plugins::fs_ops::read_bytes(services->env(), path.value());
+    if (!bytes) return Out::failure(bytes.error());
+    const std::string_view type = shell::picture_type(bytes.value());
+    shell::Transfer address{.operation = "plugin:fs|read_file", .path = path.value()};
+    address.read_anew = [weak, path = path.value()](std::function<void(Result<std::string>)> done) {
+      shell::spawn_task([weak, path, done = std::move(done)] {
+        auto services = weak.lock();
+        if (!services) return done(Result<std::string>::failure("the host is closing"));
+        done(plugins::fs_ops::read_bytes(services->env(), path));
+      });
+    };
+    return json{{"token", services->transfers()->issue(std::move(address))},
+                {"type", type.empty() ? json(nullptr) : json(type)}};
   }
 
   static Result<json> promise_transfer(const std::weak_ptr<const PlatformServices>& weak,

@@ -258,6 +258,46 @@ TEST_F(HostPlugins, AReadByTransferIsCheckedFirstAndGivesTheFileBytesOnce) {
   EXPECT_FALSE(transfers.take(token["ok"].get<std::string>())) << "a used token was kept";
 }
 
+// A lasting address of a picture: the grants and the scope are asked before a token exists,
+// the answer names the picture's type, and each read of the address reads the file as it is
+// then, with the scope asked again.
+TEST_F(HostPlugins, APictureAddressIsCheckedFirstAndReadsTheFileAsItIsAtEachLoad) {
+  const std::string doc = tree_.folders().document.string();
+  const std::string outside = tree_.at("outside/x.png");
+  tree_.write("home/Documents/card.png", std::string("\x89PNG\r\n\x1a\nfront", 13));
+  tree_.write("home/Documents/notes.txt", "not a picture");
+  tree_.write("outside/x.png", std::string("\x89PNG\r\n\x1a\n", 8));
+  auto& transfers = *services_->transfers();
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", outside}, {"address", true}}),
+            (json{{"err", "forbidden path: " + outside}}));
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", doc + "/card.png"}, {"address", true}, {"transfer", true}})["err"],
+            "invalid argument `address`: expected true, and no `transfer` beside it");
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", doc + "/gone.png"}, {"address", true}})["err"],
+            call("plugin:fs|read_file", {{"path", doc + "/gone.png"}})["err"]);
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", doc + "/notes.txt"}, {"address", true}})["ok"]["type"], nullptr);
+
+  json answer = call("plugin:fs|read_file", {{"path", doc + "/card.png"}, {"address", true}});
+  ASSERT_TRUE(answer["ok"].is_object()) << answer;
+  EXPECT_EQ(answer["ok"]["type"], "image/png");
+  const std::string token = answer["ok"]["token"].get<std::string>();
+  auto read = [&] {
+    auto address = transfers.take(token);
+    EXPECT_TRUE(address && address->lasting());
+    std::promise<Result<std::string>> got;
+    if (address) address->read_anew([&](Result<std::string> bytes) { got.set_value(std::move(bytes)); });
+    return got.get_future().get();
+  };
+  EXPECT_EQ(read().value(), std::string("\x89PNG\r\n\x1a\nfront", 13));
+  tree_.write("home/Documents/card.png", std::string("\x89PNG\r\n\x1a\nagain", 13));
+  EXPECT_EQ(read().value(), std::string("\x89PNG\r\n\x1a\nagain", 13)) << "a load answered the first read's bytes";
+  // The folder swapped for a link to a folder outside the scope: the load is refused.
+  std::filesystem::rename(tree_.root() / "home/Documents", tree_.root() / "home/Kept");
+  std::filesystem::create_directory_symlink(tree_.root() / "outside", tree_.root() / "home/Documents");
+  tree_.write("outside/card.png", std::string("\x89PNG\r\n\x1a\nstolen", 14));
+  auto refused = read();
+  EXPECT_FALSE(refused.ok()) << "a load read past the scope";
+}
+
 // The photo import's pixel work: the photo comes by transfer, and the card photo is written
 // only where a file write may go; where it may not, the photo comes back in the answer.
 TEST_F(HostPlugins, APhotoIsOpenedByTransferAndCroppedOnlyIntoTheScope) {

@@ -47,7 +47,17 @@ constexpr const char* kProbe = R"JS(
       return images.length >= 3 && images.every((img) => img.complete && img.naturalWidth > 0) ? images : null;
     });
     out.previewCards = cards ? cards.length : 0;
-    out.firstCard = cards ? [cards[0].naturalWidth, cards[0].naturalHeight, cards[0].src.slice(0, 5)] : null;
+    // Each card is shown from the lasting address the host gave its file: it is read again at
+    // every load, and the page holds no copy of the picture.
+    out.firstCard = cards ? [cards[0].naturalWidth, cards[0].naturalHeight, cards[0].src.startsWith(location.origin + '/__transfer/')] : null;
+    if (cards) {
+      const loads = [];
+      for (let i = 0; i < 2; ++i) {
+        const response = await fetch(cards[0].src, { cache: 'no-store' });
+        loads.push([response.status, response.headers.get('Content-Type'), (await response.arrayBuffer()).byteLength > 0]);
+      }
+      out.loads = loads;
+    }
     out.counter = document.querySelector('[data-testid="print-counter"]')?.textContent ?? null;
     out.alerts = alerts;
     report(out);
@@ -121,7 +131,8 @@ TEST_F(PrintCenterEndToEnd, HandedOverFolderShowsItsCardsAndBrowseOpensTheFolder
   EXPECT_NE(bar.find("Currently printing from folder: Class7"), std::string::npos);
   EXPECT_EQ(report["selector"], "Class7") << "the selector shows the dataset of the folder";
   EXPECT_GE(report["previewCards"], 3) << "the folder's cards did not show on the preview sheet";
-  EXPECT_EQ(report["firstCard"], (json{200, 320, "blob:"}));
+  EXPECT_EQ(report["firstCard"], (json{200, 320, true}));
+  EXPECT_EQ(report["loads"], (json{{200, "image/png", true}, {200, "image/png", true}}));
   EXPECT_EQ(report["counter"], "🗂️3 Cards|1 Pages");
   EXPECT_EQ(report["alerts"], json::array());
 

@@ -13,7 +13,7 @@ function asError(reason) {
   return new Error(String(reason));
 }
 
-// One of the bridge's calls (`invoke`, `invokeWithBytes`, `invokeForBytes`), its rejection
+// One of the bridge's calls (`invoke`, `invokeWithBytes`, `invokeForBytes`, `invokeForAddress`), its rejection
 // turned into an Error; where the host has no such call, PlatformUnavailableError.
 async function call(road, command, ...rest) {
   const host = hostBridge();
@@ -43,6 +43,16 @@ export function hostGivesBytes() {
 /** Calls an operation that gives its bytes by transfer ("plugin:photo|small"): a Uint8Array. */
 export function invokeBridgeForBytes(command, args = {}) {
   return call('invokeForBytes', command, args);
+}
+
+/** True when the host gives lasting addresses of files the page shows as pictures (the desktop host does). */
+export function hostGivesAddresses() {
+  return typeof hostBridge()?.invokeForAddress === 'function';
+}
+
+/** Calls an operation that gives a lasting address ("plugin:fs|read_file"): `{ address, type }`. */
+export function invokeBridgeForAddress(command, args = {}) {
+  return call('invokeForAddress', command, args);
 }
 
 /** Calls a host command or a plug-in operation ("plugin:<namespace>|<command>") with one object of arguments. */

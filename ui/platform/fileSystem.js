@@ -1,8 +1,10 @@
 // The scoped file-system plug-in. The host refuses paths outside the granted folders
 // with "forbidden path: <path>"; that text reaches the caller unchanged.
 import {
-  hostGivesBytes, hostTakesBytes, invokeBridge, invokeBridgeForBytes, invokeBridgeWithBytes,
+  hostGivesAddresses, hostGivesBytes, hostTakesBytes, invokeBridge, invokeBridgeForAddress, invokeBridgeForBytes,
+  invokeBridgeWithBytes,
 } from './bridge.js';
+import { PlatformUnavailableError } from './PlatformUnavailableError.js';
 import { asBytes, base64ToBytes, bytesToBase64 } from './base64.js';
 
 export function exists(path) {
@@ -22,6 +24,18 @@ export function readDir(path) {
 export async function readFile(path) {
   if (hostGivesBytes()) return invokeBridgeForBytes('plugin:fs|read_file', { path });
   return base64ToBytes(await invokeBridge('plugin:fs|read_file', { path }));
+}
+
+/**
+ * A lasting address of a picture file that the page shows (an <img> source), from a host that
+ * gives them (the desktop host): `{ address, type }`, type being "image/png", "image/jpeg",
+ * "image/webp" or null for a file that is none of these. The page then holds the address, not
+ * the bytes; the web view reads the file each time it loads the picture. Elsewhere it rejects
+ * with PlatformUnavailableError and the caller reads the bytes.
+ */
+export async function pictureAddress(path) {
+  if (!hostGivesAddresses()) throw new PlatformUnavailableError('fs.pictureAddress');
+  return invokeBridgeForAddress('plugin:fs|read_file', { path });
 }
 
 export function readTextFile(path) {

@@ -57,7 +57,7 @@ export async function invokeHost(command, args) {
 }
 
 export const fs = guarded(loadFileSystem, 'fs', [
-  'exists', 'mkdir', 'readDir', 'readFile', 'readTextFile', 'readTextFileLines', 'writeFile', 'writePngPixels', 'writeTextFile', 'remove',
+  'exists', 'mkdir', 'readDir', 'readFile', 'pictureAddress', 'readTextFile', 'readTextFileLines', 'writeFile', 'writePngPixels', 'writeTextFile', 'remove',
 ]);
 
 export const paths = guarded(loadPathService, 'paths', [

@@ -1,8 +1,9 @@
 // Reading a folder of finished card images, through the file system or from the web view's
-// folder input, into folder print records. Each picture is held once, as a blob: address
-// where the page has them (far lighter than base64 text, and copied cheaply into the print
-// document), and a few files are read at a time so that the page stays responsive.
-import { fs, paths } from '../platform/index.js';
+// folder input, into folder print records. Each picture is held once: as the lasting address
+// the desktop host gives a file (the bytes stay on disk until the web view shows them), else as
+// a blob: address (far lighter than base64 text, and copied cheaply into the print document).
+// A few files are read at a time so that the page stays responsive.
+import { fs, paths, PlatformUnavailableError } from '../platform/index.js';
 import { mapWithLimit } from '../bulk/import/mapWithLimit.js';
 import { workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
 import { bytesToBase64 } from '../model/readFileAsDataUrl.js';
@@ -136,6 +137,16 @@ export async function readCardImageFolder(path, { onProgress } = {}) {
   if (files.length === 0) throw new FolderLoadError('No card images (.png, .jpg) found in this folder!');
   const images = await readAll(files, async (entry) => {
     const file = await paths.join(path, entry.name);
+    // The desktop host gives each card image a lasting address: the page keeps a few bytes per
+    // card instead of the whole folder's pictures, and the web view reads only those it shows.
+    const byAddress = await fs.pictureAddress(file).catch((error) => {
+      if (error instanceof PlatformUnavailableError) return null;
+      throw error;
+    });
+    if (byAddress) {
+      if (!byAddress.type) throw new NotAPictureError(file);
+      return { name: entry.name, url: byAddress.address };
+    }
     const data = await fs.readFile(file);
     const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
     const type = sniffImageType(bytes);

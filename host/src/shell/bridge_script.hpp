@@ -19,6 +19,9 @@ namespace plix::shell {
 // is the other way round, for a call that gives bytes by transfer (a photo's small picture):
 // the call {...args, transfer: true} answers a token, a GET under it answers the bytes, and it
 // settles with them as a Uint8Array, or rejects with the host's error text.
+// `invokeForAddress(cmd, args)` is for a call that gives a lasting address instead (a picture
+// the page shows by its address): the call {...args, address: true} answers {token, type}, and
+// it settles with {address, type}, the address being <origin>/__transfer/<token>.
 // The POST of `invokeWithBytes` carries the run's bridge token in the header kBridgeTokenHeader.
 // Every message carries the run's bridge token; the script runs in the top frame only, so a
 // frame that reaches the message channel itself has no token, and its calls are refused.
@@ -121,8 +124,13 @@ inline constexpr const char* kBridgeScript = R"JS(
       throw typeof error === 'string' ? error : String(error && error.message ? error.message : error);
     }
   }
+  async function invokeForAddress(cmd, args) {
+    if (typeof cmd !== 'string') throw 'invoke: the command name must be a string';
+    const answer = await invoke(cmd, { ...(args === undefined ? {} : args), address: true });
+    return { address: transferAddress + encodeURIComponent(String(answer.token)), type: answer.type };
+  }
   Object.defineProperty(window, '__PLIX_HOST__', {
-    value: Object.freeze({ invoke, invokeWithBytes, invokeForBytes }),
+    value: Object.freeze({ invoke, invokeWithBytes, invokeForBytes, invokeForAddress }),
     writable: false,
     configurable: false,
     enumerable: false,

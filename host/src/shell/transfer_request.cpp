@@ -27,6 +27,13 @@ TransferResponse text_response(int status, std::string reason, std::string text)
 
 }  // namespace
 
+std::string_view picture_type(std::string_view bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "image/png";
+  if (bytes.starts_with("\xff\xd8\xff")) return "image/jpeg";
+  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") return "image/webp";
+  return {};
+}
+
 BodyRead read_body(BodyStream& stream, std::size_t limit) {
   // The bytes go straight from the reads into the buffer the transfer keeps, which is never
   // filled with zeros first: a card's 2.8 MB of pixels are copied once on the window's thread.
@@ -66,10 +73,18 @@ void answer_transfer(TransferTable& table, std::string_view app_origin,
   if (request.from_app_page && (!request.sender || *request.sender == app_origin) &&
       (reads || request.method == "POST")) {
     transfer = table.take(request.token);
-    // Spent either way: a token is good for one request, of the one kind it was promised for.
-    if (transfer && transfer->bytes.has_value() != reads) transfer.reset();
+    // Spent either way (unless lasting): a token is good for one request, of the one kind it
+    // was promised for.
+    if (transfer && (transfer->bytes.has_value() || transfer->lasting()) != reads) transfer.reset();
   }
   if (!transfer) return respond(text_response(404, "Not Found", "not found"));
+  if (reads && transfer->lasting()) {
+    return transfer->read_anew([respond = std::move(respond)](Result<std::string> bytes) {
+      if (!bytes) return respond(text_response(404, "Not Found", bytes.error()));
+      std::string type(picture_type(bytes.value()));
+      respond({200, "OK", std::move(bytes).value(), type.empty() ? "application/octet-stream" : std::move(type)});
+    });
+  }
   if (reads) return respond({200, "OK", std::move(*transfer->bytes), "application/octet-stream"});
   if (!request.bridge_token || !same_secret(*request.bridge_token, bridge_token)) {
     return respond(text_response(

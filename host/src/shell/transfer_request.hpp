@@ -53,12 +53,17 @@ struct BodyRead {
 };
 BodyRead read_body(BodyStream& stream, std::size_t limit);
 
+// The picture type of bytes by their own signature: PNG, JPEG or WebP; empty for anything else.
+std::string_view picture_type(std::string_view bytes);
+
 // Answers one request to the transfer address, exactly once, through `respond` (from any
 // thread): 404 for anything but the application's own page using a live token of the kind it
 // was promised for (a token is spent by its first request either way); 403 for a POST without
 // the bridge's token; 400 for a body that cannot be read and 413 for one over the bridge's
 // limit; otherwise the transfer's own answer, 200 with its JSON or 422 with its error text, or
-// for a GET 200 with the bytes. `open_body` (no stream: no body) is called only for a POST that
+// for a GET 200 with the bytes. A lasting address is not spent: each GET reads its bytes anew,
+// answered 200 with them (typed as the picture they are, when they are one) or 404 with the
+// read's error text. `open_body` (no stream: no body) is called only for a POST that
 // passed every check.
 void answer_transfer(TransferTable& table, std::string_view app_origin,
                      std::string_view bridge_token, const TransferRequest& request,

@@ -31,15 +31,26 @@ std::string TransferTable::issue(Transfer transfer, Clock::time_point now) {
   std::string token;
   do {
     token = random_token();
-  } while (entries_.contains(token));
-  entries_.emplace(token, Entry{std::move(transfer), now});
+  } while (entries_.contains(token) || lasting_.contains(token));
+  if (transfer.lasting()) {
+    if (lasting_order_.size() >= kMostLasting) {
+      lasting_.erase(lasting_order_.front());
+      lasting_order_.pop_front();
+    }
+    lasting_order_.push_back(token);
+    lasting_.emplace(token, std::move(transfer));
+  } else {
+    entries_.emplace(token, Entry{std::move(transfer), now});
+  }
   return token;
 }
 
 std::optional<Transfer> TransferTable::take(std::string_view token, Clock::time_point now) {
   std::lock_guard guard(lock_);
   drop_expired(now);
-  auto found = entries_.find(std::string(token));
+  const std::string key(token);
+  if (auto kept = lasting_.find(key); kept != lasting_.end()) return kept->second;
+  auto found = entries_.find(key);
   if (found == entries_.end()) return std::nullopt;
   Transfer transfer = std::move(found->second.transfer);
   entries_.erase(found);

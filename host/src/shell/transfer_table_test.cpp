@@ -1,5 +1,7 @@
 #include "shell/transfer_table.hpp"
 
+#include "shell/transfer_request.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -107,6 +109,73 @@ TEST(TransferTable, EachTokenIsBoundToItsOwnOperationAndPathAndIsUnguessable) {
     seen.insert(token);
   }
   EXPECT_EQ(seen.size(), 1000u) << "a token was issued twice";
+}
+
+// A lasting address that answers what `*file` holds at each read, or `failure` when set.
+Transfer lasting(std::string path, const std::string* file, const std::string* failure, int* reads) {
+  Transfer address{.operation = "plugin:fs|read_file", .path = std::move(path)};
+  address.read_anew = [file, failure, reads](std::function<void(Result<std::string>)> done) {
+    ++*reads;
+    if (!failure->empty()) return done(Result<std::string>::failure(*failure));
+    done(*file);
+  };
+  return address;
+}
+
+TEST(TransferTable, ALastingAddressIsNeitherSpentNorExpiredAndOnlyTheOldestIsGivenUp) {
+  TransferTable table(5s);
+  const auto now = Clock::now();
+  std::string file = "x", failure;
+  int reads = 0;
+  std::string token = table.issue(lasting("/docs/a.png", &file, &failure, &reads), now);
+  for (auto at : {0s, 1s, 60s, 3600s}) {
+    EXPECT_TRUE(table.take(token, now + at)) << "gone after " << at.count() << " s";
+  }
+  std::string got;
+  std::string once = table.issue(writing("plugin:fs|write_file", "/docs/b.png", &got), now);
+  EXPECT_FALSE(table.take(once, now + 10s)) << "a one-time token lasted as a lasting one";
+
+  // Past the most it holds, the oldest lasting address goes first, and only it.
+  for (std::size_t i = 1; i < TransferTable::kMostLasting; ++i) table.issue(lasting("/docs/n.png", &file, &failure, &reads), now);
+  std::string second_oldest = table.issue(lasting("/docs/c.png", &file, &failure, &reads), now);
+  EXPECT_FALSE(table.take(token, now)) << "more than the most lasting addresses were held";
+  EXPECT_TRUE(table.take(second_oldest, now));
+  EXPECT_EQ(reads, 0) << "taking an address read its file";
+}
+
+// The answers of the transfer address to a lasting address: each GET reads the file anew.
+TEST(TransferTable, ALastingAddressIsReadAnewAtEachGetAndAnswersItsFailure) {
+  auto table = std::make_shared<TransferTable>();
+  std::string file = "\x89PNG\r\n\x1a\nfirst", failure;
+  int reads = 0;
+  const std::string token = table->issue(lasting("/docs/a.png", &file, &failure, &reads));
+  auto ask = [&](std::string_view method, bool from_app_page = true) {
+    TransferResponse answer{0, "", "", ""};
+    TransferRequest request{method, token, from_app_page, std::nullopt, std::nullopt};
+    answer_transfer(*table, "plix://localhost", "bridge", request, [] { return nullptr; },
+                    [&](TransferResponse response) { answer = std::move(response); });
+    return answer;
+  };
+  auto first = ask("GET");
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.content_type, "image/png");
+  EXPECT_EQ(first.body, file);
+  file = "\xff\xd8\xff then a JPEG";
+  auto second = ask("GET");
+  EXPECT_EQ(second.body, file) << "the second load answered the first read's bytes";
+  EXPECT_EQ(second.content_type, "image/jpeg");
+  file = "plain text";
+  EXPECT_EQ(ask("GET").content_type, "application/octet-stream");
+  failure = "failed to open file at path: /docs/a.png with error: No such file or directory";
+  auto gone = ask("GET");
+  EXPECT_EQ(gone.status, 404);
+  EXPECT_EQ(gone.body, failure);
+  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(ask("POST").status, 404) << "bytes were taken under a reading address";
+  EXPECT_EQ(ask("GET", false).status, 404) << "another page read the address";
+  EXPECT_EQ(reads, 4);
+  failure.clear();
+  EXPECT_EQ(ask("GET").status, 200) << "a refused request spent the lasting address";
 }
 
 }  // namespace
