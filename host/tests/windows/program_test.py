@@ -667,6 +667,17 @@ class Resources(unittest.TestCase):
         for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
             self.assertNotIn(absent, manifest)
 
+    def test_only_windows_own_libraries_are_imported(self):
+        # A library of the compiler or of a package (zlib1.dll, libstdc++-6.dll, ...) is on no
+        # Windows PC: the program would not start there, though Wine may find one.
+        windows_own = {"advapi32.dll", "bcrypt.dll", "comctl32.dll", "comdlg32.dll", "crypt32.dll",
+                       "gdi32.dll", "kernel32.dll", "mscms.dll", "msvcrt.dll", "ntdll.dll", "ole32.dll",
+                       "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "windowscodecs.dll",
+                       "wintrust.dll", "winspool.drv", "ws2_32.dll"}
+        imported = {entry.dll.decode().lower() for entry in getattr(self.pe, "DIRECTORY_ENTRY_IMPORT", [])}
+        self.assertIn("kernel32.dll", imported)
+        self.assertEqual(sorted(imported - windows_own), [])
+
     def test_version_block(self):
         fixed = self.pe.VS_FIXEDFILEINFO[0]
         self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x00010000, 0x00060000))
