@@ -28,6 +28,8 @@ export const DESIGN_WRITE_DELAY_MS = 500;
 // Components that measure themselves lay out again after a tab change.
 export const RESIZE_AFTER_TAB_CHANGE_MS = 50;
 
+const NO_REMOVED_COLUMNS = Object.freeze({ template: '', columns: Object.freeze([]) });
+
 const DESIGNER_SHOWN_STYLE = { position: 'relative', visibility: 'visible', zIndex: 1, pointerEvents: 'auto', height: '100%' };
 const DESIGNER_HIDDEN_STYLE = {
   position: 'absolute',
@@ -60,6 +62,8 @@ export default function AppShell() {
   const [photos, setPhotos] = useState([]);
   const [fieldMap, setFieldMap] = useState({});
   const [customFields, setCustomFields] = useState([]);
+  // Columns whose placed field the user removed; a new sheet starts without any.
+  const [removedColumns, setRemovedColumns] = useState(NO_REMOVED_COLUMNS);
   const [selectedTemplate, setSelectedTemplate] = useState('current');
   const [bulkOrientation, setBulkOrientation] = useState('portrait');
   const [savedTemplates, setSavedTemplates] = useState([]);
@@ -169,6 +173,7 @@ export default function AppShell() {
             setPhotos(restored.photos);
             setFieldMap(restored.fieldMap);
             setCustomFields(restored.customFields);
+            setRemovedColumns(restored.removedColumns);
             setIsRestored(true);
           },
         });
@@ -217,6 +222,9 @@ export default function AppShell() {
     if (isRestored) persist('custom_fields', customFields);
   }, [isRestored, customFields, persist]);
   useEffect(() => {
+    if (isRestored) persist('removed_columns', removedColumns);
+  }, [isRestored, removedColumns, persist]);
+  useEffect(() => {
     if (!isRestored || design === null || design === undefined) return undefined;
     const timer = setTimeout(() => persist('saved_design', design), DESIGN_WRITE_DELAY_MS);
     return () => clearTimeout(timer);
@@ -243,7 +251,11 @@ export default function AppShell() {
     setDesignerKey((key) => key + 1);
     setActiveTab('designer');
   }, [handDesign]);
-  const clearRecords = useCallback(() => setRecords([]), []);
+  const takeImportedRecords = useCallback((list) => {
+    setRecords(list);
+    setRemovedColumns(NO_REMOVED_COLUMNS);
+  }, []);
+  const clearRecords = useCallback(() => takeImportedRecords([]), [takeImportedRecords]);
   const clearPhotos = useCallback(() => setPhotos([]), []);
   const clearPrintFolder = useCallback(() => setPrintFolder(''), []);
   const openManual = useCallback(() => setIsManualOpen(true), []);
@@ -288,7 +300,7 @@ export default function AppShell() {
           <FolderManager onOpenPrintWithFolder={openPrintWithFolder} onOpenDesignerWithTemplate={openDesignerWithTemplate} />
         );
       case 'data':
-        return <ImportCenter onDataLoaded={setRecords} onPhotosLoaded={setPhotos} />;
+        return <ImportCenter onDataLoaded={takeImportedRecords} onPhotosLoaded={setPhotos} />;
       case 'generate':
         return (
           <BulkGenerator
@@ -306,6 +318,8 @@ export default function AppShell() {
             refreshTemplates={refreshSavedTemplates}
             customFields={customFields}
             setCustomFields={setCustomFields}
+            removedColumns={removedColumns}
+            setRemovedColumns={setRemovedColumns}
             serverTemplates={serverTemplates}
             syncServerTemplates={syncServerTemplates}
             onOpenPrintWithFolder={openPrintWithFolder}

@@ -166,11 +166,13 @@ describe('start-up', () => {
       `read ${KEY('imported_photos')}`,
       `read ${KEY('field_map')}`,
       `read ${KEY('custom_fields')}`,
+      `read ${KEY('removed_columns')}`,
       'listSavedTemplates',
       `write ${KEY('imported_data')}`,
       `write ${KEY('imported_photos')}`,
       `write ${KEY('field_map')}`,
       `write ${KEY('custom_fields')}`,
+      `write ${KEY('removed_columns')}`,
       'resize',
     ]);
   });
@@ -381,6 +383,32 @@ describe('tabs', () => {
     expect(seen.props.BulkGenerator.customFields).toEqual([{ id: 'custom_1' }, { id: 'custom_2' }]);
     expect(localStorage.getItem(KEY('custom_fields'))).toBe('[{"id":"custom_1"},{"id":"custom_2"}]');
     expect(localStorage.getItem(KEY('field_map'))).toBe('{"name":"Full Name"}');
+  });
+});
+
+describe('removed columns', () => {
+  test('are restored and handed to the generator, stored on change, and forgotten with a new sheet or cleared records', async () => {
+    const removed = { template: 'vertical', columns: ['House'] };
+    localStorage.setItem(KEY('removed_columns'), JSON.stringify(removed));
+    await startApp();
+    await clickTab('Bulk Generate');
+    expect(seen.props.BulkGenerator.removedColumns).toEqual(removed);
+
+    const more = { template: 'vertical', columns: ['House', 'Bus'] };
+    await act(async () => seen.props.BulkGenerator.setRemovedColumns(more));
+    expect(JSON.parse(localStorage.getItem(KEY('removed_columns')))).toEqual(more);
+
+    await clickTab('Import Data');
+    await act(async () => seen.props.ImportCenter.onDataLoaded([{ Name: 'Asha', plix_id: 'rec_new_0' }]));
+    await clickTab('Bulk Generate');
+    expect(seen.props.BulkGenerator.data).toEqual([{ Name: 'Asha', plix_id: 'rec_new_0' }]);
+    expect(seen.props.BulkGenerator.removedColumns.columns).toEqual([]);
+    expect(JSON.parse(localStorage.getItem(KEY('removed_columns'))).columns).toEqual([]);
+
+    await act(async () => seen.props.BulkGenerator.setRemovedColumns(more));
+    await clickTab('Dashboard');
+    await act(async () => seen.props.Dashboard.onClearRecords());
+    expect(JSON.parse(localStorage.getItem(KEY('removed_columns'))).columns).toEqual([]);
   });
 });
 

@@ -5,6 +5,9 @@ export const PROJECT_STATE_PREFIX = 'plix_default_';
 
 const isList = (value) => Array.isArray(value);
 const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+const isRemovedColumns = (value) =>
+  isPlainObject(value) && typeof value.template === 'string' &&
+  Array.isArray(value.columns) && value.columns.every((column) => typeof column === 'string');
 
 // Object URLs of imported pictures live only as long as the window, and so does a dropped
 // file (`original`): the stored list keeps every photo's name, match and path, and a restart
@@ -32,6 +35,11 @@ export const PROJECT_STATE_ITEMS = Object.freeze([
   },
   { name: 'field_map', state: 'fieldMap', empty: () => ({}), accepts: isPlainObject, label: 'field map' },
   { name: 'custom_fields', state: 'customFields', empty: () => [], accepts: isList, label: 'custom fields' },
+  // Columns whose placed field the user removed, with the template they were removed from.
+  {
+    name: 'removed_columns', state: 'removedColumns', empty: () => ({ template: '', columns: [] }),
+    accepts: isRemovedColumns, label: 'removed columns',
+  },
 ]);
 
 const ITEMS_BY_NAME = new Map(PROJECT_STATE_ITEMS.map((item) => [item.name, item]));
@@ -82,7 +90,10 @@ export function readProjectItem(storage, itemName) {
   }
 }
 
-/** Reads all five items, each by itself: `{ records, design, photos, fieldMap, customFields }`. */
+/**
+ * Reads every item, each by itself: `{ records, design, photos, fieldMap, customFields,
+ * removedColumns }`.
+ */
 export function readProjectState(storage) {
   const state = {};
   for (const item of PROJECT_STATE_ITEMS) state[item.state] = readProjectItem(storage, item.name);

@@ -28,6 +28,7 @@ describe('restore of the project state', () => {
       photos: [],
       fieldMap: {},
       customFields: [],
+      removedColumns: { template: '', columns: [] },
     });
   });
 
@@ -38,6 +39,7 @@ describe('restore of the project state', () => {
       plix_default_imported_photos: JSON.stringify([{ id: 1, name: 'asha.jpg' }]),
       plix_default_field_map: 'not json',
       plix_default_custom_fields: JSON.stringify([{ id: 'custom_1', side: 'back' }]),
+      plix_default_removed_columns: JSON.stringify({ template: 'vertical', columns: ['House'] }),
     });
     expect(readProjectState(storage)).toEqual({
       records: [{ Name: 'Asha', plix_id: 'rec_class_0' }],
@@ -45,6 +47,7 @@ describe('restore of the project state', () => {
       photos: [{ id: 1, name: 'asha.jpg' }],
       fieldMap: {},
       customFields: [{ id: 'custom_1', side: 'back' }],
+      removedColumns: { template: 'vertical', columns: ['House'] },
     });
   });
 
@@ -57,6 +60,8 @@ describe('restore of the project state', () => {
     ['field_map', 'null', 'fieldMap', {}],
     ['saved_design', '[]', 'design', null],
     ['saved_design', '42', 'design', null],
+    ['removed_columns', '["House"]', 'removedColumns', { template: '', columns: [] }],
+    ['removed_columns', '{"template":"vertical","columns":[7]}', 'removedColumns', { template: '', columns: [] }],
   ])('%s stored as %s restores as the empty value', (item, text, state, empty) => {
     expect(readProjectState(memoryStorage({ [projectStateKey(item)]: text }))[state]).toEqual(empty);
   });

@@ -80,6 +80,7 @@ function Root() {
   const [customFields, setCustomFields] = useState([
     { id: 'custom_1', name: 'Class', content: 'Class {Class}', type: 'text', side: 'front', targetSide: 'front', x: 190, y: 240, width: 140, height: 30, fontSize: 16, color: '#000000' },
   ]);
+  const [removedColumns, setRemovedColumns] = useState({ template: '', columns: [] });
   const [selectedTemplate, setSelectedTemplate] = useState('current');
   const [bulkOrientation, setBulkOrientation] = useState('portrait');
   fixture.state = { fieldMap, customFields, selectedTemplate, bulkOrientation };
@@ -97,6 +98,8 @@ function Root() {
       setFieldMap={setFieldMap}
       customFields={customFields}
       setCustomFields={setCustomFields}
+      removedColumns={removedColumns}
+      setRemovedColumns={setRemovedColumns}
       savedTemplates={[]}
       defaultTemplates={[]}
       serverTemplates={[]}

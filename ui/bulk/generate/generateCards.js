@@ -42,10 +42,14 @@ export function nameColumnOf(fieldMap, dataColumns) {
   return columns.find((column) => String(column).toLowerCase().includes('name')) ?? columns[0];
 }
 
-/** The card's name in the log: the record's value in the name column, else "Card_" and its position from 1; unsafe characters as "_". */
+/**
+ * The card's name in the log: the record's value in the name column, else the record's id as
+ * its files are named by (`cardFileStem`), so a nameless person can still be found in the sheet
+ * and in the output folder; unsafe characters as "_".
+ */
 export function cardLogName(record, index, nameColumn) {
   const value = record && nameColumn !== undefined ? record[nameColumn] : undefined;
-  const name = isPresent(value) ? String(value) : `Card_${index + 1}`;
+  const name = isPresent(value) ? String(value) : cardFileStem(record, index);
   return name.replace(UNSAFE_NAME_CHARACTERS, '_');
 }
 

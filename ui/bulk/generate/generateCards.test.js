@@ -303,12 +303,24 @@ describe('generateCards', () => {
 describe('card names in the log', () => {
   it.each([
     [{ Name: 'A/B:C' }, {}, ['Name'], 'A_B_C'],
-    [{ Name: '' }, {}, ['Name'], 'Card_4'],
+    [{ Name: '', plix_id: 'rec_school_3' }, {}, ['Name'], 'rec_school_3'],
+    [{ Roll: '9', plix_id: 'rec_school_3' }, {}, [], 'rec_school_3'],
+    [{ Name: null, plix_id: 'rec_a:b_3' }, {}, ['Name'], 'rec_a_b_3'],
+    [{ Name: '' }, {}, ['Name'], '3'],
     [{ Full: 'x<y>"z|?*\\' }, {}, ['Full'], 'x_y__z____'],
     [{ 'Student Name': 'Asha', Roll: '1' }, {}, ['Roll', 'Student Name'], 'Asha'],
     [{ Col: 'Ravi', Roll: '1' }, { name: 'Col' }, ['Roll', 'Col'], 'Ravi'],
     [{ Roll: '9' }, {}, ['Roll'], '9'],
   ])('%j named by %j among %j is %s', (record, fieldMap, columns, expected) => {
     expect(cardLogName(record, 3, nameColumnOf(fieldMap, columns))).toBe(expected);
+  });
+
+  it('a record without a name is named by its id on each of its lines, the name of its files', async () => {
+    installFakePlatform();
+    const { result, lines } = run({ records: [{ Name: '', Roll: '8', plix_id: 'rec_school_1' }] });
+    expect(await result).toMatchObject({ saved: 1 });
+    expect(lines().slice(1, 4)).toEqual([
+      '⚠️ Photo not found: rec_school_1', 'Generating Front: rec_school_1...', 'Generating Back: rec_school_1',
+    ]);
   });
 });

@@ -1,8 +1,9 @@
 // What the bulk generator page keeps and derives for its field mapping: the chosen design
 // with its card size and element lists, the column and field lists, the fields the user
 // removed (`hiddenFieldIds`), the custom-field form, and the silent automatic mapping that
-// follows every change of template, columns or field count. The field map and the custom
-// fields stay the root's; every change goes to its setters as a whole new value.
+// follows every change of template, columns or field count. The field map, the custom fields
+// and the columns whose placed field the user removed stay the root's, so they outlast the page
+// and a restart; every change goes to its setters as a whole new value.
 import { useEffect, useEffectEvent, useMemo, useRef, useState } from 'react';
 import { addExtraColumnField as placeExtraColumn, autoMapAll as mapAll } from './autoMapAll.js';
 import {
@@ -22,6 +23,8 @@ const NO_IDS = Object.freeze([]);
 const NO_FIELDS = Object.freeze([]);
 const NO_TEMPLATES = Object.freeze([]);
 const EMPTY_MAP = Object.freeze({});
+/** No removed columns: the root's value before any removal, and after a new sheet. */
+export const NO_REMOVED_COLUMNS = Object.freeze({ template: '', columns: NO_IDS });
 const doNothing = () => {};
 
 /** The text that names one state of the mapping's inputs; a silent run follows each new one. */
@@ -32,13 +35,16 @@ export function silentRunText(selectedTemplate, columns, fieldCount) {
 /**
  * `props`: the generator page's props (`data`, `design`, `selectedTemplate`,
  * `setSelectedTemplate`, `bulkOrientation`, `fieldMap`, `setFieldMap`, `customFields`,
- * `setCustomFields`, the three template lists, `refreshTemplates`). `exportMode`: "front",
+ * `setCustomFields`, `removedColumns` ({ template, columns }: the columns whose placed field the
+ * user removed while that template was chosen), `setRemovedColumns`, the three template lists,
+ * `refreshTemplates`). `exportMode`: "front",
  * "back" or "both". `services` (tests): `alert`, `now`, `random`, `storage`.
  */
 export function useFieldMapping(props, exportMode = 'front', services = {}) {
   const {
     data, design, selectedTemplate, setSelectedTemplate = doNothing, bulkOrientation,
     fieldMap = EMPTY_MAP, setFieldMap = doNothing, customFields = NO_FIELDS, setCustomFields = doNothing,
+    removedColumns: removed = NO_REMOVED_COLUMNS, setRemovedColumns: setRemoved = doNothing,
     savedTemplates = NO_TEMPLATES, defaultTemplates = NO_TEMPLATES, serverTemplates = NO_TEMPLATES, refreshTemplates,
   } = props;
   const alert = services.alert ?? ((text) => window.alert(text));
@@ -50,10 +56,13 @@ export function useFieldMapping(props, exportMode = 'front', services = {}) {
   const hiddenFieldIds = hidden.template === selectedTemplate ? hidden.ids : NO_IDS;
 
   // Columns whose placed field the user removed: silent runs leave them off the card until
-  // the user places them again (chip, "Auto-Add All", "⚡ Auto-Map All") or resets.
-  const [removed, setRemoved] = useState({ template: selectedTemplate, columns: NO_IDS });
-  if (removed.template !== selectedTemplate) setRemoved({ template: selectedTemplate, columns: NO_IDS });
+  // the user places them again (chip, "Auto-Add All", "⚡ Auto-Map All") or resets. They belong
+  // to the template they were removed from; choosing another one forgets them.
   const removedColumns = removed.template === selectedTemplate ? removed.columns : NO_IDS;
+  const isRemovalOfOtherTemplate = removed.template !== selectedTemplate && removed.columns.length > 0;
+  useEffect(() => {
+    if (isRemovalOfOtherTemplate) setRemoved({ template: selectedTemplate, columns: NO_IDS });
+  }, [isRemovalOfOtherTemplate, selectedTemplate, setRemoved]);
   const forgetRemoved = (keep = () => false) => {
     if (removedColumns.length > 0) setRemoved({ template: selectedTemplate, columns: removedColumns.filter(keep) });
   };

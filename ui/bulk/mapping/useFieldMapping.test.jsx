@@ -1,13 +1,19 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { StrictMode, useState } from 'react';
+import { StrictMode, useEffect, useState } from 'react';
 import { autoMapAll } from './autoMapAll.js';
-import { useFieldMapping } from './useFieldMapping.js';
+import { NO_REMOVED_COLUMNS, useFieldMapping } from './useFieldMapping.js';
+import { readProjectState, writeProjectItem } from '../../shell/projectState.js';
 import CustomFieldForm from './CustomFieldForm.jsx';
 import ExtraColumnsPanel from './ExtraColumnsPanel.jsx';
 import FieldMappingButtons from './FieldMappingButtons.jsx';
 
 vi.mock('./autoMapAll.js', { spy: true });
+
+function memoryStorage() {
+  const map = new Map();
+  return { getItem: (key) => (map.has(key) ? map.get(key) : null), setItem: (key, value) => map.set(key, String(value)) };
+}
 
 const silentRuns = () => vi.mocked(autoMapAll).mock.calls.filter(([, options]) => options?.silent).length;
 
@@ -17,23 +23,47 @@ let clock;
 beforeEach(() => {
   alerts = [];
   clock = 1700000000000;
+  root = {};
   vi.mocked(autoMapAll).mockClear();
 });
 afterEach(cleanup);
 
 const services = { alert: (text) => alerts.push(text), now: () => clock++, random: () => 0.5 };
 
-/** The application root's role here: it holds the shared values, the page uses the hook. */
-function Root({ data: initialData, selectedTemplate: initialTemplate = 'vertical', design = null, fieldMap: initialMap = {}, customFields: initialCustom = [] }) {
-  const [data, setData] = useState(initialData);
-  const [fieldMap, setFieldMap] = useState(initialMap);
-  const [customFields, setCustomFields] = useState(initialCustom);
+/**
+ * The application root's role here: it holds the shared values and shows the generator page,
+ * which uses the hook and may be left and entered again. With a `storage` it starts from the
+ * stored project state and writes it back on every change, as the shell does.
+ */
+function Root({
+  data: initialData, selectedTemplate: initialTemplate = 'vertical', design = null, fieldMap: initialMap = {},
+  customFields: initialCustom = [], storage = null,
+}) {
+  const [stored] = useState(() => (storage ? readProjectState(storage) : null));
+  const [data, setData] = useState(stored?.records ?? initialData);
+  const [fieldMap, setFieldMap] = useState(stored?.fieldMap ?? initialMap);
+  const [customFields, setCustomFields] = useState(stored?.customFields ?? initialCustom);
+  const [removedColumns, setRemovedColumns] = useState(stored?.removedColumns ?? NO_REMOVED_COLUMNS);
   const [selectedTemplate, setSelectedTemplate] = useState(initialTemplate);
-  const mapping = useFieldMapping({
+  const [isPageShown, setPageShown] = useState(true);
+  useEffect(() => {
+    if (!storage) return;
+    writeProjectItem(storage, 'imported_data', data);
+    writeProjectItem(storage, 'field_map', fieldMap);
+    writeProjectItem(storage, 'custom_fields', customFields);
+    writeProjectItem(storage, 'removed_columns', removedColumns);
+  }, [storage, data, fieldMap, customFields, removedColumns]);
+  root = { ...root, fieldMap, customFields, removedColumns, setData, setSelectedTemplate, setFieldMap, setPageShown };
+  const shared = {
     data, design, selectedTemplate, setSelectedTemplate, bulkOrientation: 'portrait',
-    fieldMap, setFieldMap, customFields, setCustomFields,
-  }, 'front', services);
-  root = { mapping, fieldMap, customFields, setData, setSelectedTemplate, setFieldMap };
+    fieldMap, setFieldMap, customFields, setCustomFields, removedColumns, setRemovedColumns,
+  };
+  return isPageShown ? <GeneratorPage shared={shared} /> : null;
+}
+
+function GeneratorPage({ shared }) {
+  const mapping = useFieldMapping(shared, 'front', services);
+  root.mapping = mapping;
   return (
     <>
       <FieldMappingButtons
@@ -119,6 +149,46 @@ describe('the silent run', () => {
     act(() => root.setData(people.map((person) => ({ ...person, Bus: '7' }))));
     expect(root.fieldMap).toMatchObject({ name: 'Full Name' });
     expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}', 'BUS: {Bus}']);
+  });
+
+  test('a removed placed field stays removed when the page is left and entered again', () => {
+    render(<Root data={people} />);
+    act(() => root.mapping.removeMappableField(root.customFields[0].id));
+    act(() => root.setPageShown(false));
+    act(() => root.setPageShown(true));
+    expect(root.customFields).toEqual([]);
+    expect(Object.values(root.fieldMap)).not.toContain('House');
+    expect(root.mapping.extraColumns).toEqual(['House']);
+    expect(screen.getByTitle('Click to place "House" on the card')).toBeTruthy();
+  });
+
+  test('a removed placed field stays removed after a restart from the stored state', () => {
+    const storage = memoryStorage();
+    writeProjectItem(storage, 'imported_data', people);
+    render(<Root storage={storage} />);
+    act(() => root.mapping.removeMappableField(root.customFields[0].id));
+    cleanup();
+
+    render(<Root storage={storage} />);
+    expect(root.customFields).toEqual([]);
+    expect(root.mapping.extraColumns).toEqual(['House']);
+    fireEvent.click(screen.getByTitle('Click to place "House" on the card'));
+    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
+    cleanup();
+
+    render(<Root storage={storage} />);
+    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
+    expect(root.removedColumns.columns).toEqual([]);
+  });
+
+  test('a removal made with another template chosen does not keep a column off this one', () => {
+    render(<Root data={people} />);
+    act(() => root.mapping.removeMappableField(root.customFields[0].id));
+    act(() => root.setPageShown(false));
+    act(() => root.setSelectedTemplate('corporate'));
+    act(() => root.setPageShown(true));
+    expect(root.removedColumns.columns).toEqual([]);
+    expect(root.customFields.map((f) => f.content)).toEqual(['HOUSE: {House}']);
   });
 
   test('"🔄 Reset" without custom fields leaves the map empty until the next change', () => {
