@@ -189,6 +189,12 @@ try {
     + `${mib(web(atGeneration.end).pss)} at its end: ${webGrowth('pss').toFixed(1)} MiB per 1,000 records from there (anonymous ${webGrowth('anon').toFixed(1)}); `
     + `target: no more than ${TARGET_WEB_GROWTH_MIB_PER_1000} MiB per 1,000 records`);
   console.log(`    longest frame during the generation: ${generation.longestFrameMs.toFixed(0)} ms; target: under ${TARGET_LONGEST_FRAME_MS} ms`);
+  if (generation.longFrames?.length) {
+    console.log(`    frames over 100 ms (ms from the click: length): ${generation.longFrames.map(([at, ms]) => `${at}: ${ms}`).join(', ')}`);
+  }
+  if (generation.longFrames?.length) {
+    console.log(`    frames over 100 ms (ms from the click: length): ${generation.longFrames.map(([at, ms]) => `${at}: ${ms}`).join(', ')}`);
+  }
   console.log(`  print preparation: ${seconds(print.printMs)} from "Open in Print Center" to every card of the front print sheet loaded; ${print.counter}; peak ${mib(peaks.print.pss)} PSS`);
   console.log(`  peak memory of the program over the whole road (host + web processes, sampled every 100 ms): ${mib(peaks.road.pss)} PSS, ${mib(peaks.road.rss)} RSS`);
 } catch (e) {

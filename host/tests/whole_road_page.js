@@ -194,9 +194,11 @@
     await until(() => chosen(button('Both Sides')), 'the choice of both sides');
     started.generate = performance.now();
     // The longest time between two painted frames while the run goes: how long a click may wait.
-    const frames = { last: performance.now(), longest: 0, running: true };
+    const frames = { last: performance.now(), longest: 0, running: true, long: [] };
     const frame = (at) => {
       frames.longest = Math.max(frames.longest, at - frames.last);
+      // Each frame over 100 ms: when it ended from the click, and how long it took.
+      if (at - frames.last > 100 && frames.long.length < 50) frames.long.push([Math.round(at - started.generate), Math.round(at - frames.last)]);
       frames.last = at;
       if (frames.running) requestAnimationFrame(frame);
     };
@@ -208,7 +210,7 @@
     const log = await readGenerationLog();
     panel.scrollIntoView({ block: 'center' });
     const generated = {
-      heading: panel.querySelector('h3').textContent, log, extraColumns, mapped, generateMs, longestFrameMs: frames.longest,
+      heading: panel.querySelector('h3').textContent, log, extraColumns, mapped, generateMs, longestFrameMs: frames.longest, longFrames: frames.long,
     };
     report({ stage: 'generated', ...generated });
     await goOn('generated');
