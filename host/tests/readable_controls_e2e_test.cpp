@@ -1,7 +1,7 @@
 // The real program's drop-down lists read in the desktop web view: the designer's font list shows
-// its chosen font and the generator's template chooser the chosen template in text that stands
-// out from the box it is drawn on (contrast measured on the window's pixels; screenshots kept in
-// build/artifacts/).
+// its chosen font, a photo's "Photo Shape" list its shape and the generator's template chooser
+// the chosen template in text that stands out from the box it is drawn on (contrast measured on
+// the window's pixels; screenshots kept in build/artifacts/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +84,15 @@ constexpr const char* kProbe = R"JS(
     };
     await show(fonts, chosenRow, 'fonts', docs, fonts.options[fonts.selectedIndex]);
 
+    // A photo element from the toolbox's photo list, selected as it is added: its shape list.
+    document.querySelector('[title^="Add Photo"]').click();
+    const circle = await until(() => [...document.querySelectorAll('.photo-pick-list .context-menu-item')]
+      .find((n) => n.textContent.includes('Circle / Oval')));
+    circle.click();
+    const shape = await until(() => document.querySelector('.properties-panel select[aria-label="Photo Shape"]'));
+    await until(() => shape.value === 'circle');
+    await show(shape, shape, 'shape', docs);
+
     // A saved template to choose in the generator.
     document.querySelector('[title="Save Template JSON"]').click();
     const input = await until(() => document.getElementById('save-template-input'));
@@ -158,7 +167,7 @@ class ReadableControls : public ::testing::Test {
   fs::path home_;
 };
 
-TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
+TEST_F(ReadableControls, ChosenFontPhotoShapeAndChosenTemplateStandOutFromTheirBoxes) {
   fs::path probe = home_ / "readable.js";
   std::ofstream(probe) << kProbe;
   Program program(home_, probe);
@@ -169,7 +178,9 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
   ASSERT_TRUE(window) << "the window did not appear";
 
   const std::map<std::string, std::string> screenshots = {
-      {"fonts", "readable-desktop-font-list.png"}, {"chooser", "readable-desktop-template-chooser.png"}};
+      {"fonts", "readable-desktop-font-list.png"},
+      {"shape", "readable-desktop-photo-shape.png"},
+      {"chooser", "readable-desktop-template-chooser.png"}};
   std::vector<std::string> seen;
   while (true) {
     std::optional<std::string> line;
@@ -206,7 +217,7 @@ TEST_F(ReadableControls, ChosenFontAndChosenTemplateStandOutFromTheirBoxes) {
     fs::create_directories(home_ / "home/Documents");
     std::ofstream(home_ / "home/Documents" / ("shot-" + control)) << "taken";
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "chooser"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "shape", "chooser"}));
   display.close(*window);
   EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
