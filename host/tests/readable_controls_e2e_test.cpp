@@ -93,6 +93,32 @@ constexpr const char* kProbe = R"JS(
     await until(() => shape.value === 'circle');
     await show(shape, shape, 'shape', docs);
 
+    // The layers list scrolled as a wheel would, down to its middle: every row in view shows its
+    // name (the list holds enough layers to scroll, one more for each click of the text tool).
+    const total = () => Number(document.querySelector('.layers-panel .layers-total').textContent.match(/\d+/)[0]);
+    while (total() < 40) {
+      const before = total();
+      document.querySelector('[title="Text Tool"]').click();
+      await until(() => total() > before);
+    }
+    const list = document.querySelector('.layers-panel .layers-list');
+    for (let top = 0; top < (list.scrollHeight - list.clientHeight) / 2; top += 40) {
+      list.scrollTop = top;
+      await frame();
+    }
+    const inView = (row) => {
+      const [r, l] = [row.getBoundingClientRect(), list.getBoundingClientRect()];
+      return r.top >= l.top && r.bottom <= l.bottom;
+    };
+    const rows = [...list.querySelectorAll('.layer-row')].filter(inView);
+    await settled(rows[0]);
+    report({
+      control: 'layers',
+      rows: rows.map((row) => row.querySelector('.layer-name'))
+        .map((name) => ({ box: box(name.getBoundingClientRect()), color: rgb(getComputedStyle(name).color) })),
+    });
+    await until(() => exists(docs + '/shot-layers'));
+
     // A saved template to choose in the generator.
     document.querySelector('[title="Save Template JSON"]').click();
     const input = await until(() => document.getElementById('save-template-input'));
@@ -167,7 +193,7 @@ class ReadableControls : public ::testing::Test {
   fs::path home_;
 };
 
-TEST_F(ReadableControls, ChosenFontPhotoShapeAndChosenTemplateStandOutFromTheirBoxes) {
+TEST_F(ReadableControls, DropDownListsAndScrolledLayerRowsStandOutFromTheirBoxes) {
   fs::path probe = home_ / "readable.js";
   std::ofstream(probe) << kProbe;
   Program program(home_, probe);
@@ -180,6 +206,7 @@ TEST_F(ReadableControls, ChosenFontPhotoShapeAndChosenTemplateStandOutFromTheirB
   const std::map<std::string, std::string> screenshots = {
       {"fonts", "readable-desktop-font-list.png"},
       {"shape", "readable-desktop-photo-shape.png"},
+      {"layers", "readable-desktop-layers-scrolled.png"},
       {"chooser", "readable-desktop-template-chooser.png"}};
   std::vector<std::string> seen;
   while (true) {
@@ -196,28 +223,36 @@ TEST_F(ReadableControls, ChosenFontPhotoShapeAndChosenTemplateStandOutFromTheirB
     if (control == "done") break;
     ASSERT_TRUE(screenshots.contains(control)) << "the page's walk stopped";
     seen.push_back(control);
+    // A control reports one box; the layers list one box per row name in view.
+    const json rows = report.contains("rows") ? report["rows"] : json::array({report});
+    ASSERT_FALSE(rows.empty()) << control << ": nothing in view";
     // The window's pixels follow the page's frames a little later: they are read again until
-    // the row's text shows or the deadline passes.
-    const Rgb text{report["color"][0], report["color"][1], report["color"][2]};
-    Rgb background{0, 0, 0};
-    int glyph_pixels = 0;
+    // every box's text shows or the deadline passes.
+    std::vector<std::pair<Rgb, int>> looks;
     const auto painted_by = std::min(until, Clock::now() + std::chrono::minutes(1));
     while (true) {
       Pixels pixels = window_pixels(display.x, *window);
       ASSERT_GT(pixels.width, 0);
-      std::tie(background, glyph_pixels) = look_at(pixels, report["box"]);
-      if (glyph_pixels > 20 || Clock::now() >= painted_by) break;
+      looks.clear();
+      for (const json& row : rows) looks.push_back(look_at(pixels, row["box"]));
+      const bool all_shown = std::ranges::all_of(looks, [](const auto& look) { return look.second > 20; });
+      if (all_shown || Clock::now() >= painted_by) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(save_screenshot(display.x, *window, fs::path(PLIX_ARTIFACTS) / screenshots.at(control)));
-    EXPECT_GE(contrast(text, background), 4.5)
-        << control << ": text (" << text.r << "," << text.g << "," << text.b << ") on (" << background.r << ","
-        << background.g << "," << background.b << ")";
-    EXPECT_GT(glyph_pixels, 20) << control << ": no text stands out from its row";
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      const json& color = rows[n]["color"];
+      const Rgb text{color[0], color[1], color[2]};
+      const auto& [background, glyph_pixels] = looks[n];
+      EXPECT_GE(contrast(text, background), 4.5)
+          << control << " #" << n << ": text (" << text.r << "," << text.g << "," << text.b << ") on ("
+          << background.r << "," << background.g << "," << background.b << ")";
+      EXPECT_GT(glyph_pixels, 20) << control << " #" << n << ": no text stands out from its row";
+    }
     fs::create_directories(home_ / "home/Documents");
     std::ofstream(home_ / "home/Documents" / ("shot-" + control)) << "taken";
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "shape", "chooser"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"fonts", "shape", "layers", "chooser"}));
   display.close(*window);
   EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
 }
