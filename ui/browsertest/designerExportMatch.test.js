@@ -1,7 +1,8 @@
 // The exported PNG looks like the designer's canvas: a side holding gradient texts with an
-// underline, a shadow, an outline, and more lines than its box holds is captured from the
-// canvas (a screenshot) and exported; the export, brought to the screenshot's size, shows the
-// same pixels within a small tolerance, text by text.
+// underline, a shadow, an outline, and more lines than its box holds, and a plain underlined
+// text, is captured from the canvas (a screenshot) and exported; the export, brought to the
+// screenshot's size, shows the same pixels within a small tolerance, text by text, each
+// underline at the same height.
 import fs from 'node:fs';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { artifactPath, launchBrowser, startServer, keepOffline } from './harness.js';
@@ -20,6 +21,7 @@ const design = {
       text('shadow', 90, { textShadowEnabled: true }),
       text('outline', 160, { textStrokeEnabled: true, textStrokeWidth: 2, textStrokeColor: '#111827' }),
       text('overflow', 230, { content: 'One two three four five six seven eight', height: 40 }),
+      text('plain-underline', 330, { underline: true, color: '#1e3a8a' }),
     ],
     bg: '#ffffff',
   },
@@ -91,8 +93,9 @@ test('gradient texts export as the canvas shows them', async () => {
     const dark = (d, i) => Math.max(d[i], d[i + 1], d[i + 2]) < 70;
     return boxes.map((box) => {
       // In each image: the inked pixels, the dark ones among them, those below the box (lines
-      // that run past it), and the rows inked across most of the text's width (an underline).
-      const seen = [pa, pb].map(() => ({ ink: 0, dark: 0, below: 0, lines: 0 }));
+      // that run past it), and the rows inked across most of the text's width (an underline)
+      // with where they lie.
+      const seen = [pa, pb].map(() => ({ ink: 0, dark: 0, below: 0, lines: 0, lineRows: [] }));
       const bottom = Math.round(box.y + box.height);
       for (let y = Math.round(box.y); y < Math.min(pa.height, bottom + 20); y += 1) {
         const run = [0, 0];
@@ -106,12 +109,16 @@ test('gradient texts export as the canvas shows them', async () => {
             if (y >= bottom) seen[k].below += 1;
           });
         }
-        run.forEach((count, k) => { if (count > 0.6 * box.textWidth) seen[k].lines += 1; });
+        run.forEach((count, k) => {
+          if (count <= 0.6 * box.textWidth) return;
+          seen[k].lines += 1;
+          seen[k].lineRows.push(y);
+        });
       }
       return seen.map((v) => ({ ...v, darkShare: v.dark / Math.max(1, v.ink) }));
     });
   }, { shot: shot.toString('base64'), exported: exported.toString('base64'), boxes });
-  const [underline, shadow, outline, overflow] = diffs.map(([canvasLook, exportLook], i) => {
+  const [underline, shadow, outline, overflow, plainUnderline] = diffs.map(([canvasLook, exportLook], i) => {
     const name = design.front.elements[i].id;
     // As much drawn, as dark, in both.
     expect(exportLook.ink / canvasLook.ink, `${name}: ink`).toBeGreaterThan(0.8);
@@ -119,7 +126,15 @@ test('gradient texts export as the canvas shows them', async () => {
     expect(Math.abs(exportLook.darkShare - canvasLook.darkShare), `${name}: dark share`).toBeLessThan(0.12);
     return [canvasLook, exportLook];
   });
-  for (const look of underline) expect(look.lines, 'an underline in both').toBeGreaterThan(0);
+  // An underline in both, as far below the letters and as thick (a gradient one and a plain one).
+  const middle = (rows) => rows.reduce((sum, y) => sum + y, 0) / rows.length;
+  for (const [name, looks] of [['gradient', underline], ['plain', plainUnderline]]) {
+    for (const look of looks) expect(look.lines, `${name}: an underline in both`).toBeGreaterThan(0);
+    const [canvasRows, exportRows] = looks.map((look) => look.lineRows);
+    const rows = `${name}: underline rows ${canvasRows} / ${exportRows}`;
+    expect(Math.abs(middle(exportRows) - middle(canvasRows)), rows).toBeLessThanOrEqual(1.5);
+    expect(Math.abs(exportRows.length - canvasRows.length), rows).toBeLessThanOrEqual(1);
+  }
   // The shadow lies beneath gradient letters: they are not darkened.
   expect(shadow[0].darkShare, 'shadowed letters').toBeLessThan(0.35);
   expect(outline[0].darkShare, 'outlined letters keep their fill').toBeLessThan(0.6);

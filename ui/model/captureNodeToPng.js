@@ -13,12 +13,36 @@ export function captureNodeToCanvas(node, settings = {}) {
   const {
     scale = 1, backgroundColor = null, allowTaint, width, height, x, y, scrollX, scrollY,
   } = settings;
-  const options = { logging: false, useCORS: true, scale, backgroundColor };
+  const options = {
+    logging: false, useCORS: true, scale, backgroundColor, onclone: (_document, copy) => placeUnderlines(copy),
+  };
   if (allowTaint !== undefined) options.allowTaint = allowTaint;
   for (const [key, value] of Object.entries({ width, height, x, y, scrollX, scrollY })) {
     if (value !== undefined) options[key] = value;
   }
   return html2canvas(node, options);
+}
+
+/**
+ * The library draws an underline at the bottom of the text's line box moved by
+ * `text-underline-offset`, where the browser measures that offset from the baseline: each
+ * underline in the copy it renders is given the offset that puts it where the browser draws it
+ * (the room below the baseline, the font's descent, taken off; the line's thickness added back,
+ * as the library draws it upwards from its place).
+ */
+function placeUnderlines(copy) {
+  const view = copy.ownerDocument.defaultView;
+  const ctx = copy.ownerDocument.createElement('canvas').getContext('2d');
+  for (const node of [copy, ...copy.querySelectorAll('[style*="underline"]')]) {
+    const style = view.getComputedStyle(node);
+    if (!style.textDecorationLine.includes('underline')) continue;
+    const offset = parseFloat(style.textUnderlineOffset);
+    const thickness = parseFloat(style.textDecorationThickness);
+    if (!Number.isFinite(offset) || !Number.isFinite(thickness)) continue;
+    ctx.font = style.font || `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const descent = ctx.measureText(node.textContent || 'x').fontBoundingBoxDescent;
+    node.style.textUnderlineOffset = `${offset + thickness - descent}px`;
+  }
 }
 
 /** A canvas as a PNG data URL; `quality` is passed on when given. */

@@ -3,6 +3,14 @@ import { textStyle } from './cardElement.js';
 import { isGradient, parseGradient } from './colors.js';
 import { withScriptFallback } from './fontStack.js';
 
+/**
+ * Where an underline sits below the baseline and how thick it is. Given here rather than taken
+ * from the font, so that a captured card (which draws the underline itself, from these values:
+ * captureNodeToPng.js) puts it where the canvas does.
+ */
+const UNDERLINE_OFFSET = '0.1em';
+const UNDERLINE_THICKNESS = '0.07em';
+
 /** The block style of a text element: font, wrapping, colour (a gradient fills the letters), outline and shadow. */
 export function textBlockStyle(el) {
   const t = textStyle(el);
@@ -22,6 +30,10 @@ export function textBlockStyle(el) {
     textShadow: t.shadow.enabled ? `${t.shadow.x}px ${t.shadow.y}px ${t.shadow.blur}px ${t.shadow.color}` : 'none',
   };
   if (t.fontSize !== null) style.fontSize = `${t.fontSize}px`;
+  if (t.textDecoration === 'underline') {
+    style.textUnderlineOffset = UNDERLINE_OFFSET;
+    style.textDecorationThickness = UNDERLINE_THICKNESS;
+  }
   if (isGradient(t.color)) {
     // The gradient is drawn only inside the glyphs, whose own fill is transparent. Drawn so, the
     // text would show differently on the canvas and in a captured card, so:
