@@ -351,9 +351,10 @@ TEST_F(EndToEnd, ThreeHundredWritesByTransferStartedAtOnceAllLandWhole) {
   constexpr std::size_t kSize = 64 * 1024;
   constexpr std::size_t kStep = 97;
   fs::path probe = home_ / "burst-probe.js";
-  std::ofstream(probe) << replaced(replaced(replaced(kBurstProbe, "@COUNT@", std::to_string(kCount)),
-                                            "@SIZE@", std::to_string(kSize)),
-                                   "@STEP@", std::to_string(kStep));
+  std::string script = replaced(kBurstProbe, "@COUNT@", std::to_string(kCount));
+  script =
+      replaced(replaced(script, "@SIZE@", std::to_string(kSize)), "@STEP@", std::to_string(kStep));
+  std::ofstream(probe) << script;
   Program program(home_, probe);
   auto until = Clock::now() + kPatience;
   VirtualDisplay display;
@@ -366,7 +367,8 @@ TEST_F(EndToEnd, ThreeHundredWritesByTransferStartedAtOnceAllLandWhole) {
   json report = json::parse(*line, nullptr, false);
   EXPECT_FALSE(report.contains("error")) << report.dump();
   EXPECT_EQ(report["resolved"], kCount) << "not every write resolved";
-  EXPECT_EQ(report["failed"], json::array()) << "each write that did not resolve: [its number, its answer]";
+  EXPECT_EQ(report["failed"], json::array())
+      << "each write that did not resolve: [its number, its answer]";
 
   const fs::path folder = home_ / "home/Documents/PLIX CARDWRIGHT/Generated Cards/Burst";
   ASSERT_TRUE(fs::is_directory(folder));
