@@ -9,6 +9,7 @@
 // page does the work itself.
 import { base64ToBytes } from '../platform/base64.js';
 import { decodedPhoto } from './decodedPhoto.js';
+import { blobAsDataUrl } from './readFileAsDataUrl.js';
 import { createKeptPictures } from './keptPictures.js';
 import { drawFramedPhoto } from './framedPhotoDrawing.js';
 import { photoCanvasSize, PHOTO_SUPERSAMPLING } from './photoFitting.js';
@@ -80,14 +81,6 @@ function dataUrlBytes(source) {
   return match ? { bytes: base64ToBytes(source.slice(match[0].length)), type: match[1] } : null;
 }
 
-function blobAsDataUrl(blob) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result);
-    reader.onerror = () => reject(reader.error);
-    reader.readAsDataURL(blob);
-  });
-}
 
 /** The fitting done by the worker: a PNG data URL, null for no picture, undefined where it cannot help. */
 async function fitInWorker(source, cw, ch, frame) {
