@@ -239,7 +239,9 @@ class FsPlugin final : public TablePlugin {
     auto bytes = plugins::fs_ops::read_bytes(services.env(), path);
     if (!bytes) return Out::failure(bytes.error());
     const std::string_view type = shell::picture_type(bytes.value());
-    shell::Transfer address{.operation = "plugin:fs|read_file", .path = path};
+    shell::Transfer address;
+    address.operation = "plugin:fs|read_file";
+    address.path = path;
     address.read_anew = [weak, path](std::function<void(Result<std::string>)> done) {
       shell::spawn_task([weak, path, done = std::move(done)] {
         auto services = weak.lock();
