@@ -195,10 +195,15 @@ class FsPlugin final : public TablePlugin {
     }
     auto scopes = services_->authority().check(operation_name("fs", op), site_of(ctx));
     if (!scopes) return Result<json>::failure(scopes.error());
-    shell::spawn_task([services = std::weak_ptr<const PlatformServices>(services_), args, by_address,
+    shell::spawn_task([weak = std::weak_ptr<const PlatformServices>(services_), args, by_address,
                        reading = op == "read_file", reply = ctx.defer()] {
-      if (by_address) return reply.settle(promise_address(services, args));
-      reply.settle(reading ? promise_read(services, args) : promise_transfer(services, args));
+      auto services = weak.lock();
+      if (!services) return reply.reject("the host is closing");
+      auto path = plugins::text_arg(args, "path");
+      if (!path) return reply.reject(path.error());
+      if (by_address) return reply.settle(promise_address(weak, *services, path.value(), args));
+      reply.settle(reading ? promise_read(*services, path.value(), args)
+                           : promise_transfer(weak, *services, path.value(), args));
     });
     return json();
   }
@@ -207,20 +212,16 @@ class FsPlugin final : public TablePlugin {
   // A read whose bytes go to the page as the answer to the transfer's GET, as they are: a
   // photo of a few megabytes as base64 text cost a third more bytes and two conversions on
   // each side of the bridge, for every card the generator builds.
-  static Result<json> promise_read(const std::weak_ptr<const PlatformServices>& weak,
+  static Result<json> promise_read(const PlatformServices& services, const std::string& path,
                                    const json& args) {
     using Out = Result<json>;
-    auto services = weak.lock();
-    if (!services) return Out::failure("the host is closing");
-    auto path = plugins::text_arg(args, "path");
-    if (!path) return Out::failure(path.error());
     if (args["transfer"] != true) {
       return Out::failure("invalid argument `transfer`: expected true (the file comes as the transfer's bytes)");
     }
-    auto bytes = plugins::fs_ops::read_bytes(services->env(), path.value());
+    auto bytes = plugins::fs_ops::read_bytes(services.env(), path);
     if (!bytes) return Out::failure(bytes.error());
-    return json(services->transfers()->issue(
-        {"plugin:fs|read_file", path.value(), {}, std::move(bytes).value()}));
+    return json(services.transfers()->issue(
+        {"plugin:fs|read_file", path, {}, std::move(bytes).value()}));
   }
 
   // A lasting address of a file the page shows as a picture, as often as the web view loads it
@@ -229,37 +230,33 @@ class FsPlugin final : public TablePlugin {
   // and its picture type ("image/png", "image/jpeg", "image/webp", else null) with the token;
   // each load reads it again, the scope asked again.
   static Result<json> promise_address(const std::weak_ptr<const PlatformServices>& weak,
+                                      const PlatformServices& services, const std::string& path,
                                       const json& args) {
     using Out = Result<json>;
-    auto services = weak.lock();
-    if (!services) return Out::failure("the host is closing");
-    auto path = plugins::text_arg(args, "path");
-    if (!path) return Out::failure(path.error());
     if (args["address"] != true || args.contains("transfer")) {
       return Out::failure("invalid argument `address`: expected true, and no `transfer` beside it");
     }
-    auto bytes = plugins::fs_ops::read_bytes(services->env(), path.value());
+    auto bytes = plugins::fs_ops::read_bytes(services.env(), path);
     if (!bytes) return Out::failure(bytes.error());
     const std::string_view type = shell::picture_type(bytes.value());
-    shell::Transfer address{.operation = "plugin:fs|read_file", .path = path.value()};
-    address.read_anew = [weak, path = path.value()](std::function<void(Result<std::string>)> done) {
+    shell::Transfer address;
+    address.operation = "plugin:fs|read_file";
+    address.path = path;
+    address.read_anew = [weak, path](std::function<void(Result<std::string>)> done) {
       shell::spawn_task([weak, path, done = std::move(done)] {
         auto services = weak.lock();
         if (!services) return done(Result<std::string>::failure("the host is closing"));
         done(plugins::fs_ops::read_bytes(services->env(), path));
       });
     };
-    return json{{"token", services->transfers()->issue(std::move(address))},
+    return json{{"token", services.transfers()->issue(std::move(address))},
                 {"type", type.empty() ? json(nullptr) : json(type)}};
   }
 
   static Result<json> promise_transfer(const std::weak_ptr<const PlatformServices>& weak,
+                                       const PlatformServices& services, const std::string& path,
                                        const json& args) {
     using Out = Result<json>;
-    auto services = weak.lock();
-    if (!services) return Out::failure("the host is closing");
-    auto path = plugins::text_arg(args, "path");
-    if (!path) return Out::failure(path.error());
     if (args["transfer"] != true || args.contains("data")) {
       return Out::failure("invalid argument `transfer`: expected true, and no `data` beside it");
     }
@@ -270,11 +267,11 @@ class FsPlugin final : public TablePlugin {
       pixels = size.value();
     }
     // Refused here, before any token exists, with the text a write of `data` gets.
-    if (auto resolved = plugins::fs_ops::file_target(services->env(), path.value()); !resolved) {
+    if (auto resolved = plugins::fs_ops::file_target(services.env(), path); !resolved) {
       return Out::failure(resolved.error());
     }
-    shell::Transfer transfer{"plugin:fs|write_file", path.value(),
-                             [weak, path = path.value(), pixels](std::string bytes,
+    shell::Transfer transfer{"plugin:fs|write_file", path,
+                             [weak, path, pixels](std::string bytes,
                                                                   shell::Reply done) {
                                shell::spawn_task([weak, path, pixels, bytes = std::move(bytes),
                                                   done]() mutable {
@@ -293,7 +290,7 @@ class FsPlugin final : public TablePlugin {
                                  }
                                });
                              }};
-    return json(services->transfers()->issue(std::move(transfer)));
+    return json(services.transfers()->issue(std::move(transfer)));
   }
 
   std::shared_ptr<const PlatformServices> services_;

@@ -130,6 +130,39 @@ constexpr const char* kPluginProbe = R"JS(
 })();
 )JS";
 
+// Hundreds of file writes by transfer started at once, as a page saving a whole batch of cards
+// may start them: the calls, each answered with a one-time token, run ahead of their bytes, and
+// on a busy machine the last bytes arrive long after their token was issued. Each write must
+// land whole, in its own file; none may find its token gone.
+constexpr const char* kBurstProbe = R"JS(
+(async () => {
+  const report = (o) => window.webkit.messageHandlers.plixAutomation.postMessage(JSON.stringify(o));
+  const out = {};
+  try {
+    const host = window.__PLIX_HOST__;
+    const docs = await host.invoke('plugin:path|resolve_directory', { directory: 'Document' });
+    const folder = docs + '/PLIX CARDWRIGHT/Generated Cards/Burst';
+    await host.invoke('plugin:fs|mkdir', { path: folder, options: { recursive: true } });
+    const count = @COUNT@;
+    const bytesOf = (n) => {
+      const bytes = new Uint8Array(@SIZE@ + n * @STEP@);
+      for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 31 + n * 7 + (i >> 9)) & 255;
+      return bytes;
+    };
+    const writes = [];
+    for (let n = 0; n < count; n++) {
+      writes.push(host.invokeWithBytes('plugin:fs|write_file', { path: folder + '/card-' + n + '.bin' }, bytesOf(n)));
+    }
+    const answers = await Promise.allSettled(writes);
+    out.resolved = answers.filter((a) => a.status === 'fulfilled' && a.value === null).length;
+    out.failed = answers.flatMap((a, n) => (a.status === 'fulfilled' && a.value === null ? [] : [[n, a.reason ?? a.value]]));
+  } catch (error) {
+    out.error = String(error);
+  }
+  report(out);
+})();
+)JS";
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -306,6 +339,52 @@ TEST_F(EndToEnd, PluginsWithinTheGrantsAndNonBlockingMessageBoxes) {
   auto answer = program.read_line(Clock::now() + kPatience);
   ASSERT_TRUE(answer) << "closing the question's box did not answer the page";
   EXPECT_EQ(json::parse(*answer, nullptr, false), (json{{"answer", {{"ok", "No"}}}}));
+
+  display.close(*window);
+  EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);
+}
+
+TEST_F(EndToEnd, ThreeHundredWritesByTransferStartedAtOnceAllLandWhole) {
+  // At least 64 KiB each, each of its own length and bytes: a write that landed in another's
+  // file, or short, shows.
+  constexpr int kCount = 300;
+  constexpr std::size_t kSize = 64 * 1024;
+  constexpr std::size_t kStep = 97;
+  fs::path probe = home_ / "burst-probe.js";
+  std::string script = replaced(kBurstProbe, "@COUNT@", std::to_string(kCount));
+  script =
+      replaced(replaced(script, "@SIZE@", std::to_string(kSize)), "@STEP@", std::to_string(kStep));
+  std::ofstream(probe) << script;
+  Program program(home_, probe);
+  auto until = Clock::now() + kPatience;
+  VirtualDisplay display;
+  ASSERT_NE(display.x, nullptr);
+  auto window = display.find("PLIX CARDWRIGHT", until);
+  ASSERT_TRUE(window) << "the window did not appear";
+
+  auto line = program.read_line(until);
+  ASSERT_TRUE(line) << "the page sent no report";
+  json report = json::parse(*line, nullptr, false);
+  EXPECT_FALSE(report.contains("error")) << report.dump();
+  EXPECT_EQ(report["resolved"], kCount) << "not every write resolved";
+  EXPECT_EQ(report["failed"], json::array())
+      << "each write that did not resolve: [its number, its answer]";
+
+  const fs::path folder = home_ / "home/Documents/PLIX CARDWRIGHT/Generated Cards/Burst";
+  ASSERT_TRUE(fs::is_directory(folder));
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, kCount);
+  for (int n = 0; n < kCount; ++n) {
+    const std::string bytes = read_file(folder / ("card-" + std::to_string(n) + ".bin"));
+    const std::size_t size = kSize + static_cast<std::size_t>(n) * kStep;
+    ASSERT_EQ(bytes.size(), size) << "card-" << n << ".bin";
+    bool same = true;
+    for (std::size_t i = 0; i < size && same; ++i) {
+      same = static_cast<unsigned char>(bytes[i]) == ((i * 31 + n * 7 + (i >> 9)) & 255);
+    }
+    EXPECT_TRUE(same) << "card-" << n << ".bin differs from the page's bytes";
+  }
 
   display.close(*window);
   EXPECT_EQ(program.wait_exit(Clock::now() + kPatience), 0);

@@ -187,7 +187,7 @@ test('a card built for the desktop host as plain pixels is, pixel for pixel, the
 // A framed photo (rounded corners, an outline, a zoom and a shift) is drawn at the card's own
 // scale as the card is built: the same picture as the preview's fitting (six times the frame,
 // then scaled down), and no picture is encoded on the way.
-test('a framed photo is built at the card\'s scale, without a PNG of it, looking as the preview\'s fitting does', async () => {
+test('a framed photo is built at the card\'s scale, without a PNG of it, looking as the preview\'s fitting does, which its own worker makes', async () => {
   const compared = await page.evaluate(async () => {
     const { photo, records, createOffscreenCardBuilder, processPhotoImage } = window.generatorFixture;
     const el = {
@@ -209,9 +209,19 @@ test('a framed photo is built at the card\'s scale, without a PNG of it, looking
       HTMLCanvasElement.prototype.toDataURL = toDataURL;
     }
 
-    // The preview's picture of the same frame, scaled into the frame's 300 × 400 pixels on white.
+    // The preview's picture of the same frame, scaled into the frame's 300 × 400 pixels on white:
+    // fitted by its own worker, with nothing encoded on the page's thread.
     const fitted = new Image();
-    fitted.src = await processPhotoImage(photo, 150, 200, 'rect', 1.25, 10, -5, 4, '#ff00ff', 16);
+    const encodedOnPage = [];
+    HTMLCanvasElement.prototype.toDataURL = function countedToDataURL(...args) {
+      encodedOnPage.push(args[0]);
+      return toDataURL.apply(this, args);
+    };
+    try {
+      fitted.src = await processPhotoImage(photo, 150, 200, 'rect', 1.25, 10, -5, 4, '#ff00ff', 16);
+    } finally {
+      HTMLCanvasElement.prototype.toDataURL = toDataURL;
+    }
     await fitted.decode();
     const reference = document.createElement('canvas');
     reference.width = 300;
@@ -236,10 +246,13 @@ test('a framed photo is built at the card\'s scale, without a PNG of it, looking
     }
     const pixel = (x, y) => [...built.pixels.slice(4 * ((180 + y) * built.width + 40 + x), 4 * ((180 + y) * built.width + 40 + x) + 3)];
     return {
-      encoded, meanGap: sum / (300 * 400), far, corner: pixel(1, 1), outline: pixel(150, 3), inside: pixel(150, 200),
+      encoded, encodedOnPage, fittedPng: fitted.src.startsWith('data:image/png;base64,'), meanGap: sum / (300 * 400), far,
+      corner: pixel(1, 1), outline: pixel(150, 3), inside: pixel(150, 200),
     };
   });
   expect(compared.encoded).toEqual([]);
+  expect(compared.encodedOnPage).toEqual([]);
+  expect(compared.fittedPng).toBe(true);
   // Outside the rounded corner: the card's white; on the outline: its magenta; inside: the photo.
   expect(compared.corner).toEqual([255, 255, 255]);
   expect(compared.outline[0]).toBeGreaterThan(200);

@@ -1,7 +1,15 @@
 // processPhotoImage: fits a photo into its frame once, on a canvas 6 times the frame,
 // and gives the result as a PNG picture. Never rejects: on any failure the source
 // comes back unchanged and the caller shows it as it is.
+//
+// A photo given as its data (a data URL) is decoded, framed and encoded by a worker of its own:
+// on the page's thread the decoding of a 1200 by 1600 photo and the PNG of its frame took a
+// quarter of a second, and the generator's preview, fitting its record's photo as a run
+// began, held the page's frames that long. Elsewhere, or where the worker cannot start, the
+// page does the work itself.
+import { base64ToBytes } from '../platform/base64.js';
 import { decodedPhoto } from './decodedPhoto.js';
+import { blobAsDataUrl } from './readFileAsDataUrl.js';
 import { createKeptPictures } from './keptPictures.js';
 import { drawFramedPhoto } from './framedPhotoDrawing.js';
 import { photoCanvasSize, PHOTO_SUPERSAMPLING } from './photoFitting.js';
@@ -35,6 +43,55 @@ export function processPhotoImage(source, width, height, shape = 'rect', zoom = 
   });
 }
 
+let worker = null;
+let workerBroken = typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof FileReader !== 'function';
+let lastJob = 0;
+const waiting = new Map();
+
+function giveUpWorker() {
+  workerBroken = true;
+  worker?.terminate();
+  worker = null;
+  for (const settle of waiting.values()) settle({ error: 'the photo worker stopped' });
+  waiting.clear();
+}
+
+/** The worker's answer to one fitting: `{ png }` or `{ error }`. */
+function askWorker(message, transfer) {
+  if (!worker) {
+    worker = new Worker(new URL('./framedPhotoWorker.js', import.meta.url), { type: 'module' });
+    worker.onmessage = ({ data }) => {
+      const settle = waiting.get(data.id);
+      waiting.delete(data.id);
+      settle?.(data);
+    };
+    worker.onerror = giveUpWorker;
+  }
+  lastJob += 1;
+  const id = lastJob;
+  return new Promise((resolve) => {
+    waiting.set(id, resolve);
+    worker.postMessage({ ...message, id }, transfer);
+  });
+}
+
+/** A data URL's bytes and type, or null for any other source. */
+function dataUrlBytes(source) {
+  const match = /^data:([^;,]+);base64,/.exec(source);
+  return match ? { bytes: base64ToBytes(source.slice(match[0].length)), type: match[1] } : null;
+}
+
+
+/** The fitting done by the worker: a PNG data URL, null for no picture, undefined where it cannot help. */
+async function fitInWorker(source, cw, ch, frame) {
+  const data = workerBroken || typeof source !== 'string' ? null : dataUrlBytes(source);
+  if (!data) return undefined;
+  const answer = await askWorker({ bytes: data.bytes, type: data.type, width: cw, height: ch, frame, scale: PHOTO_SUPERSAMPLING },
+    [data.bytes.buffer]);
+  if (answer.error !== undefined) return workerBroken ? undefined : null;
+  return blobAsDataUrl(answer.png);
+}
+
 /** The fitted photo as a PNG data URL, or null when the photo cannot be fitted. */
 async function fitPhoto(source, width, height, shape, zoom, shiftX, shiftY, borderWidth, borderColor, cornerRadius) {
   try {
@@ -42,6 +99,10 @@ async function fitPhoto(source, width, height, shape, zoom, shiftX, shiftY, bord
     const { width: cw, height: ch } = photoCanvasSize(width, height, frameShape);
     if (cw <= 0 || ch <= 0) return null;
     const z = Number(zoom) || 1;
+    const inWorker = await fitInWorker(source, cw, ch, {
+      shape: frameShape, zoom: z, shiftX, shiftY, borderWidth, borderColor, cornerRadius,
+    });
+    if (inWorker !== undefined) return inWorker;
     const { picture, photoWidth, photoHeight } = await decodedPhoto(source, cw * Math.max(1, z), ch * Math.max(1, z));
     const canvas = document.createElement('canvas');
     canvas.width = cw;

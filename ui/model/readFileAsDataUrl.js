@@ -29,3 +29,13 @@ export async function readFileAsDataUrl(path, knowsWebp = false) {
   const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
   return `data:${imageMimeType(path, knowsWebp)};base64,${bytesToBase64(bytes)}`;
 }
+
+/** A Blob's or File's bytes as a data URL of its own type; rejects when it cannot be read. */
+export function blobAsDataUrl(blob) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result);
+    reader.onerror = () => reject(reader.error ?? new Error('The file could not be read.'));
+    reader.readAsDataURL(blob);
+  });
+}

@@ -6,7 +6,7 @@
 import { fs, paths, PlatformUnavailableError } from '../platform/index.js';
 import { mapWithLimit } from '../bulk/import/mapWithLimit.js';
 import { workingFolder, WORKING_SUBFOLDERS } from '../model/workingFolder.js';
-import { bytesToBase64 } from '../model/readFileAsDataUrl.js';
+import { blobAsDataUrl, bytesToBase64 } from '../model/readFileAsDataUrl.js';
 import { buildFolderRecords, folderLabelOf, isCardImageName, oneSidedCardCount } from './folderRecords.js';
 
 /** Card images read at the same time. */
@@ -172,16 +172,8 @@ export async function readCardImageFiles(fileList, { onProgress } = {}) {
     const type = sniffImageType(head);
     if (!type) throw new NotAPictureError(file.name);
     const picture = file.type === type ? file : new Blob([file], { type });
-    return { name: file.name, url: canMakeBlobUrls() ? pictureUrl(picture, type) : await readAsDataUrl(picture) };
+    return { name: file.name, url: canMakeBlobUrls() ? pictureUrl(picture, type) : await blobAsDataUrl(picture) };
   }, onProgress);
   return folderResult(images, files.length, label);
 }
 
-function readAsDataUrl(blob) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result);
-    reader.onerror = () => reject(reader.error);
-    reader.readAsDataURL(blob);
-  });
-}

@@ -177,6 +177,10 @@ std::string quote_argument(const std::string& arg);
 std::string command_line(const std::string& program, const std::vector<std::string>& args);
 // The PowerShell text of the zip extraction; it reads both paths from its environment.
 std::string expand_archive_command();
+// Plain text (a title, a message, a name the system gives) between UTF-8 and the system's
+// UTF-16; a byte or unit that is no character becomes U+FFFD. Paths go by path_text.hpp.
+std::wstring wide_text(std::string_view text);
+std::string utf8_text(std::wstring_view text);
 #endif
 
 }  // namespace plix::platform

@@ -10,13 +10,7 @@
 namespace plix::plugins::os_ops {
 namespace {
 
-std::string utf8(const wchar_t* text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<std::size_t>(size - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  return out;
-}
+std::string utf8(const wchar_t* text) { return platform::utf8_text(text); }
 
 }  // namespace
 

@@ -73,11 +73,12 @@ void answer_transfer(TransferTable& table, std::string_view app_origin,
   if (request.from_app_page && (!request.sender || *request.sender == app_origin) &&
       (reads || request.method == "POST")) {
     transfer = table.take(request.token);
-    // Spent either way (unless lasting): a token is good for one request, of the one kind it
-    // was promised for.
-    if (transfer && (transfer->bytes.has_value() || transfer->lasting()) != reads) transfer.reset();
   }
-  if (!transfer) return respond(text_response(404, "Not Found", "not found"));
+  // Spent either way (unless lasting): a token is good for one request, of the one kind it was
+  // promised for.
+  if (!transfer || (transfer->bytes.has_value() || transfer->lasting()) != reads) {
+    return respond(text_response(404, "Not Found", "not found"));
+  }
   if (reads && transfer->lasting()) {
     return transfer->read_anew([respond = std::move(respond)](Result<std::string> bytes) {
       if (!bytes) return respond(text_response(404, "Not Found", bytes.error()));

@@ -12,6 +12,7 @@ import { createCaptureDocument, imagesSettled } from '../../model/captureDocumen
 import { isImagePlaceholder, isShapedPhoto, isSignaturePicture, numberOrDefault, textOrDefault } from '../../model/cardElement.js';
 import { decodedPhoto } from '../../model/decodedPhoto.js';
 import { createKeptPictures } from '../../model/keptPictures.js';
+import { blobAsDataUrl } from '../../model/readFileAsDataUrl.js';
 import { base64ToBytes } from '../../platform/base64.js';
 import { needsPhotoProcessing } from '../../model/photoFitting.js';
 import { drawFramedPhoto } from '../../model/framedPhotoDrawing.js';
@@ -321,12 +322,7 @@ export async function buildOffscreenCard(elements, record, face, mainPhoto, cont
   try {
     const [png] = await builder.build([{ face, elements, record, mainPhoto }]);
     if (typeof png === 'string') return png;
-    return await new Promise((resolve, reject) => {
-      const reader = new FileReader();
-      reader.onload = () => resolve(reader.result);
-      reader.onerror = () => reject(reader.error);
-      reader.readAsDataURL(png);
-    });
+    return await blobAsDataUrl(png);
   } finally {
     builder.dispose();
   }

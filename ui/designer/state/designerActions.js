@@ -15,6 +15,7 @@ import {
 import { alignmentPatch } from '../operations/alignElement.js';
 import { mergeLayers } from '../operations/mergeLayers.js';
 import { loadImage, removeBackground } from '../operations/removeBackground.js';
+import { blobAsDataUrl } from '../../model/readFileAsDataUrl.js';
 import { rotationFromPointer } from '../canvas/rotationGesture.js';
 import { toEditableShape } from '../../model/shapeGeometry.js';
 
@@ -29,14 +30,6 @@ export function releaseTypingFocus(doc = document) {
 /** The alert shown when a chosen file is not a picture the page can draw. */
 export const unreadableImageMessage = (fileName) => `"${fileName}" could not be read as an image.`;
 
-function readAsDataUrl(file) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result);
-    reader.onerror = () => reject(reader.error ?? new Error('The file could not be read.'));
-    reader.readAsDataURL(file);
-  });
-}
 
 /**
  * The file as a data URL once the page has decoded it as a picture, else null
@@ -44,7 +37,7 @@ function readAsDataUrl(file) {
  */
 export async function readImageFile(file, { alert = (text) => window.alert(text), decode = loadImage } = {}) {
   try {
-    const url = await readAsDataUrl(file);
+    const url = await blobAsDataUrl(file);
     await decode(url);
     return url;
   } catch {

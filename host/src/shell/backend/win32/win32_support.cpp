@@ -1,5 +1,7 @@
 #include "shell/backend/win32/win32_support.hpp"
 
+#include "platform/platform.hpp"
+
 #include <objbase.h>
 
 #include <cstdlib>
@@ -15,23 +17,9 @@ std::atomic<HWND> window{nullptr};
 
 }  // namespace
 
-std::wstring wide(std::string_view text) {
-  if (text.empty()) return {};
-  int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-  return out;
-}
+std::wstring wide(std::string_view text) { return platform::wide_text(text); }
 
-std::string utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
+std::string utf8(std::wstring_view text) { return platform::utf8_text(text); }
 
 std::string take(LPWSTR text) {
   if (!text) return {};
