@@ -192,9 +192,6 @@ try {
   if (generation.longFrames?.length) {
     console.log(`    frames over 100 ms (ms from the click: length): ${generation.longFrames.map(([at, ms]) => `${at}: ${ms}`).join(', ')}`);
   }
-  if (generation.longFrames?.length) {
-    console.log(`    frames over 100 ms (ms from the click: length): ${generation.longFrames.map(([at, ms]) => `${at}: ${ms}`).join(', ')}`);
-  }
   console.log(`  print preparation: ${seconds(print.printMs)} from "Open in Print Center" to every card of the front print sheet loaded; ${print.counter}; peak ${mib(peaks.print.pss)} PSS`);
   console.log(`  peak memory of the program over the whole road (host + web processes, sampled every 100 ms): ${mib(peaks.road.pss)} PSS, ${mib(peaks.road.rss)} RSS`);
 } catch (e) {
