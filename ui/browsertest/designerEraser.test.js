@@ -66,8 +66,15 @@ async function erase(page, ...points) {
   await page.mouse.down();
   for (const p of screen.slice(1)) await page.mouse.move(p.x, p.y, { steps: 4 });
   await page.mouse.up();
-  await page.waitForFunction(() => !document.querySelector('[data-eraser-preview]'));
-  await page.waitForTimeout(50);
+  // The stroke has ended once the card no longer carries the mark of a stroke writing its
+  // pictures, nor a working canvas.
+  await page.waitForFunction(() => !document.querySelector('[data-eraser-finishing], [data-eraser-preview]'));
+  await nextFrames(page);
+}
+
+/** Two painted frames of the page. */
+function nextFrames(page) {
+  return page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
 }
 
 /** The element's picture as the card shows it: its source and RGBA pixels. */
@@ -283,7 +290,7 @@ test('an element touched at its corner keeps everything else the card showed of 
   const corners = [[108, 68], [208, 88], [108, 208], [298, 178]];
   for (const corner of corners) await erase(page, corner);
   await page.mouse.move(0, 0);
-  await page.waitForTimeout(100);
+  await nextFrames(page);
   const after = await cardPixels(page);
   fs.writeFileSync(artifactPath('eraser-corners.png'), await page.locator('.card-studio-canvas').screenshot());
   const kinds = await page.locator('.card-studio-canvas [data-el-content]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-el-content')));

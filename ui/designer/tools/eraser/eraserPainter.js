@@ -9,6 +9,8 @@ import {
 } from './eraserCanvas.js';
 
 const PREVIEW_ATTRIBUTE = 'data-eraser-preview';
+// On the card while a stroke is still writing its pictures: the one mark of a stroke's end.
+const FINISHING_ATTRIBUTE = 'data-eraser-finishing';
 
 function cardCanvas(doc) {
   return doc.querySelector('.card-studio-canvas');
@@ -26,6 +28,8 @@ function elementView(doc, id) {
 const nextFrame = () => new Promise((resolve) => { requestAnimationFrame(() => resolve()); });
 
 export function createCanvasPainter(doc = document) {
+  let strokesFinishing = 0;
+
   function hide(surface, node) {
     surface.hidden.push([node, node.style.getPropertyValue('visibility'), node.style.getPropertyPriority('visibility')]);
     node.style.setProperty('visibility', 'hidden', 'important');
@@ -56,6 +60,14 @@ export function createCanvasPainter(doc = document) {
     },
     stamp(surface, points, brush) {
       for (const p of points) stampBrush(surface.ctx, p.x, p.y, brush);
+    },
+    /** Counts a stroke that begins (true) or ends (false) writing its pictures; the card carries the mark meanwhile. */
+    finishing(begins) {
+      strokesFinishing = Math.max(0, strokesFinishing + (begins ? 1 : -1));
+      const card = cardCanvas(doc);
+      if (!card) return;
+      if (strokesFinishing > 0) card.setAttribute(FINISHING_ATTRIBUTE, '');
+      else card.removeAttribute(FINISHING_ATTRIBUTE);
     },
     /** Puts the working canvas on the card in place of what it stands for. */
     show(surface) {

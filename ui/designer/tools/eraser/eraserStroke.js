@@ -29,7 +29,8 @@ const finishing = new WeakMap();
  * Sets what the strokes of a store draw with (tests give an in-memory one):
  * `prepareElement(element, width, height)` and `prepareBackground(face, side,
  * card)` → promise of a surface or null; `stamp(surface, points, brush)`;
- * `show(surface)`; `encode(surface)` → PNG data URL; `release(surfaces, pictures)`.
+ * `show(surface)`; `encode(surface)` → PNG data URL; `release(surfaces, pictures)`; and
+ * optionally `finishing(begins)`, told as each stroke begins and ends writing its pictures.
  */
 export function setEraserPainter(store, painter) {
   painters.set(store, painter);
@@ -184,9 +185,10 @@ export function endEraseStroke(store) {
   const stroke = g.eraser;
   if (!stroke) return eraseStrokeSettled(store);
   g.eraser = null;
+  stroke.painter.finishing?.(true);
   const done = stroke.after.then(() => finishStroke(store, stroke)).catch((error) => {
     console.error('Eraser stroke failed:', error);
-  });
+  }).finally(() => stroke.painter.finishing?.(false));
   finishing.set(store, done);
   return done;
 }
