@@ -258,8 +258,11 @@ test('a gallery of a hundred photos and more keeps only the rows near the window
   // Scrolled down until every card has been drawn once (a page more each time the end comes
   // into reach).
   for (let i = 0; i < 20 && await page.locator('.import-gallery-more').count() > 0; i += 1) {
+    const last = await page.evaluate(() => [...document.querySelectorAll('.import-photo-card')].pop()?.dataset.photoName ?? null);
     await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-    await page.waitForTimeout(100);
+    // Another page of cards drawn at the end, or the end of the gallery.
+    await page.waitForFunction((before) => !document.querySelector('.import-gallery-more')
+      || ([...document.querySelectorAll('.import-photo-card')].pop()?.dataset.photoName ?? null) !== before, last, { timeout: 600000 });
   }
   expect(await page.locator('.import-gallery-more').count()).toBe(0);
   await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));

@@ -99,13 +99,13 @@ test('a reload restores the stored record list', async () => {
   await page.waitForSelector('.sidebar-nav .nav-item');
 
   await expect.poll(() => page.locator('main').innerText()).toMatch(/Total Records\s*3/);
-  await page.waitForTimeout(1000);
-  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_imported_data')));
-  expect(stored).toEqual(records);
-  // The designer's default design has been kept meanwhile (reported 300 ms after start, written 500 ms later).
-  await expect(page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_saved_design'))?.name)).resolves.toBe(
+  // The designer's default design is kept (reported 300 ms after start, written 500 ms later);
+  // the records stay as they were stored, before and after.
+  await expect.poll(() => page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_saved_design'))?.name)).toBe(
     'Current Edit',
   );
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('plix_default_imported_data')));
+  expect(stored).toEqual(records);
   expect(errors).toEqual([]);
   await page.close();
 });
