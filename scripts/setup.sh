@@ -72,8 +72,13 @@ if ! command -v dotnet >/dev/null; then
   echo "setup: the Windows program needs dotnet (the .NET SDK) to restore the WebView2 SDK; it is left out"
 elif [[ ! -f build/webview2-sdk/restored ]] || ! cmp -s host/webview2/webview2-sdk.csproj build/webview2-sdk/restored; then
   mkdir -p build/webview2-sdk
-  DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 dotnet restore host/webview2/webview2-sdk.csproj \
+  # NuGet writes its errors with its progress: they are shown when the restore fails.
+  if ! restore_log=$(DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 dotnet restore host/webview2/webview2-sdk.csproj \
     --packages "$PWD/build/webview2-sdk/packages" \
-    -p:BaseIntermediateOutputPath="$PWD/build/webview2-sdk/obj/" >/dev/null
+    -p:BaseIntermediateOutputPath="$PWD/build/webview2-sdk/obj/" 2>&1); then
+    printf '%s\n' "$restore_log" >&2
+    echo "setup: the WebView2 SDK could not be restored (above: NuGet's words)" >&2
+    exit 1
+  fi
   cp host/webview2/webview2-sdk.csproj build/webview2-sdk/restored
 fi
