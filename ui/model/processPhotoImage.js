@@ -7,9 +7,8 @@
 // quarter of a second, and the generator's preview, fitting its record's photo as a run
 // began, held the page's frames that long. Elsewhere, or where the worker cannot start, the
 // page does the work itself.
-import { base64ToBytes } from '../platform/base64.js';
 import { decodedPhoto } from './decodedPhoto.js';
-import { blobAsDataUrl } from './readFileAsDataUrl.js';
+import { blobAsDataUrl, dataUrlBytes } from './readFileAsDataUrl.js';
 import { createKeptPictures } from './keptPictures.js';
 import { drawFramedPhoto } from './framedPhotoDrawing.js';
 import { photoCanvasSize, PHOTO_SUPERSAMPLING } from './photoFitting.js';
@@ -75,16 +74,10 @@ function askWorker(message, transfer) {
   });
 }
 
-/** A data URL's bytes and type, or null for any other source. */
-function dataUrlBytes(source) {
-  const match = /^data:([^;,]+);base64,/.exec(source);
-  return match ? { bytes: base64ToBytes(source.slice(match[0].length)), type: match[1] } : null;
-}
-
-
 /** The fitting done by the worker: a PNG data URL, null for no picture, undefined where it cannot help. */
 async function fitInWorker(source, cw, ch, frame) {
-  const data = workerBroken || typeof source !== 'string' ? null : dataUrlBytes(source);
+  // Only a photo's base64 data: a drawing given as text (SVG) is left to the page.
+  const data = workerBroken || !/^data:[^;,]+;base64,/.test(String(source)) ? null : dataUrlBytes(source);
   if (!data) return undefined;
   const answer = await askWorker({ bytes: data.bytes, type: data.type, width: cw, height: ch, frame, scale: PHOTO_SUPERSAMPLING },
     [data.bytes.buffer]);

@@ -1,6 +1,6 @@
 // Reading a picture file into a data URL: pictures travel inside the page as data URLs.
 import { fs } from '../platform/index.js';
-import { bytesToBase64 } from '../platform/base64.js';
+import { base64ToBytes, bytesToBase64 } from '../platform/base64.js';
 
 /**
  * The MIME type of a picture file by the text after the last "." of its path,
@@ -38,4 +38,15 @@ export function blobAsDataUrl(blob) {
     reader.onerror = () => reject(reader.error ?? new Error('The file could not be read.'));
     reader.readAsDataURL(blob);
   });
+}
+
+/** A data URL's bytes and type (JPEG when it names none), or null for any other address. */
+export function dataUrlBytes(source) {
+  if (typeof source !== 'string' || !source.startsWith('data:')) return null;
+  const comma = source.indexOf(',');
+  const type = /^data:([^;,]+)/.exec(source)?.[1] ?? 'image/jpeg';
+  const bytes = source.slice(0, comma).endsWith(';base64')
+    ? base64ToBytes(source.slice(comma + 1))
+    : new TextEncoder().encode(decodeURIComponent(source.slice(comma + 1)));
+  return { bytes, type };
 }

@@ -19,6 +19,7 @@ import {
 } from './lazyPages.js';
 import { APP_VERSION } from './appVersion.js';
 import { designAfterReport } from './designReports.js';
+import { NO_REMOVED_COLUMNS } from './removedColumns.js';
 import { DEFAULT_STORE_URL, STORE_URL_KEY, readSetting } from './serverSettings.js';
 import { DEFAULT_TAB, pageOfTab, rescansTemplatesOnEntry } from './tabs.js';
 import { loadShellServices } from './shellServices.js';
@@ -27,8 +28,6 @@ import { loadShellServices } from './shellServices.js';
 export const DESIGN_WRITE_DELAY_MS = 500;
 // Components that measure themselves lay out again after a tab change.
 export const RESIZE_AFTER_TAB_CHANGE_MS = 50;
-
-const NO_REMOVED_COLUMNS = Object.freeze({ template: '', columns: Object.freeze([]) });
 
 const DESIGNER_SHOWN_STYLE = { position: 'relative', visibility: 'visible', zIndex: 1, pointerEvents: 'auto', height: '100%' };
 const DESIGNER_HIDDEN_STYLE = {

@@ -1,5 +1,6 @@
 // The project state: the user's work in progress kept in local storage under
 // "plix_default_" + item name, read back once at start and written on every change.
+import { NO_REMOVED_COLUMNS } from './removedColumns.js';
 
 export const PROJECT_STATE_PREFIX = 'plix_default_';
 
@@ -37,7 +38,7 @@ export const PROJECT_STATE_ITEMS = Object.freeze([
   { name: 'custom_fields', state: 'customFields', empty: () => [], accepts: isList, label: 'custom fields' },
   // Columns whose placed field the user removed, with the template they were removed from.
   {
-    name: 'removed_columns', state: 'removedColumns', empty: () => ({ template: '', columns: [] }),
+    name: 'removed_columns', state: 'removedColumns', empty: () => NO_REMOVED_COLUMNS,
     accepts: isRemovedColumns, label: 'removed columns',
   },
 ]);

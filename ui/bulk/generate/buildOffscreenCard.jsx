@@ -12,8 +12,7 @@ import { createCaptureDocument, imagesSettled } from '../../model/captureDocumen
 import { isImagePlaceholder, isShapedPhoto, isSignaturePicture, numberOrDefault, textOrDefault } from '../../model/cardElement.js';
 import { decodedPhoto } from '../../model/decodedPhoto.js';
 import { createKeptPictures } from '../../model/keptPictures.js';
-import { blobAsDataUrl } from '../../model/readFileAsDataUrl.js';
-import { base64ToBytes } from '../../platform/base64.js';
+import { blobAsDataUrl, dataUrlBytes } from '../../model/readFileAsDataUrl.js';
 import { needsPhotoProcessing } from '../../model/photoFitting.js';
 import { drawFramedPhoto } from '../../model/framedPhotoDrawing.js';
 import OffscreenCardFace, { barcodeText, captureFillColor, elementText } from './OffscreenCardFace.jsx';
@@ -59,17 +58,6 @@ function frameSize(el) {
   const h = Number(el.height) || 0;
   if (isShapedPhoto(el)) return { width: Math.min(w, h), height: Math.min(w, h) };
   return { width: w, height: h };
-}
-
-/** A data URL's bytes and type, or null for any other address. */
-function dataUrlBytes(source) {
-  if (!source.startsWith('data:')) return null;
-  const comma = source.indexOf(',');
-  const type = /^data:([^;,]+)/.exec(source)?.[1] ?? 'image/jpeg';
-  const bytes = source.slice(0, comma).endsWith(';base64')
-    ? base64ToBytes(source.slice(comma + 1))
-    : new TextEncoder().encode(decodeURIComponent(source.slice(comma + 1)));
-  return { bytes, type };
 }
 
 /**

@@ -5,6 +5,7 @@
 // and the columns whose placed field the user removed stay the root's, so they outlast the page
 // and a restart; every change goes to its setters as a whole new value.
 import { useEffect, useEffectEvent, useMemo, useRef, useState } from 'react';
+import { NO_REMOVED_COLUMNS } from '../../shell/removedColumns.js';
 import { addExtraColumnField as placeExtraColumn, autoMapAll as mapAll } from './autoMapAll.js';
 import {
   addCustomField as withFormField, BLANK_FIELD_NAME_MESSAGE, CUSTOM_FIELD_FORM_DEFAULTS,
@@ -23,8 +24,6 @@ const NO_IDS = Object.freeze([]);
 const NO_FIELDS = Object.freeze([]);
 const NO_TEMPLATES = Object.freeze([]);
 const EMPTY_MAP = Object.freeze({});
-/** No removed columns: the root's value before any removal, and after a new sheet. */
-export const NO_REMOVED_COLUMNS = Object.freeze({ template: '', columns: NO_IDS });
 const doNothing = () => {};
 
 /** The text that names one state of the mapping's inputs; a silent run follows each new one. */
